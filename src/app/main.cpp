@@ -1,0 +1,44 @@
+// The program block: the application, its five windows in their fixed order,
+// and the message loop.
+#include "aboutdlg.h"
+#include "configdlg.h"
+#include "displaytext.h"
+#include "forms.h"
+#include "infodlg.h"
+#include "mainwindow.h"
+#include "pictures.h"
+#include "webdlg.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorvin"));
+    QApplication::setApplicationDisplayName(QLatin1String(displaytext::ProgramTitle));
+    QApplication::setWindowIcon(QIcon(pictures::AppIcon(64)));
+
+    // Each reference is set before the next window is made, because the
+    // configuration dialog's creation reads the settings into the main window.
+    auto form1 = std::make_unique<TForm1>();
+    Form1 = form1.get();
+    auto configDlg = std::make_unique<TConfigDlg>();
+    ConfigDlg = configDlg.get();
+    ConfigDlg->FormCreate();
+    auto infoDlg = std::make_unique<TInfoDlg>();
+    InfoDlg = infoDlg.get();
+    auto webDlg = std::make_unique<TWebDlg>();
+    WebDlg = webDlg.get();
+    auto aboutDlg = std::make_unique<TAboutDlg>();
+    AboutDlg = aboutDlg.get();
+
+    Form1->show();
+    const int result = QApplication::exec();
+
+    // The main window goes first: its player stops the engine while the
+    // dialogs it may still read exist.
+    form1.reset();
+    Form1 = nullptr;
+    return result;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+class TMPVPlayer;
+class ClickableImage;
+class SplitterBar;
+
+// The main window: the video area above a control panel, the playlist panel
+// at the right, the menus, and the settings it keeps in config.ini.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Reads config.ini into the configuration dialog's controls, the window
+    // bounds and the volume. Called once, while the configuration dialog is
+    // being created.
+    void LoadConfig();
+    // Writes the ten settings back; a file that cannot be written is skipped.
+    void SaveConfig();
+    // Pushes the subtitle style held by the configuration dialog to the engine.
+    void ApplySubtitleStyle();
+    // Starts a file or URL and brings the window in line with it.
+    void PlayFile(const QString &path);
+    // Adds an entry unless present (ignoring case) and selects its row.
+    void AddToPlaylist(const QString &entry, bool showPanel);
+
+    TMPVPlayer *mpv = nullptr;
+
+    // Video area and its neighbours.
+    QWidget *Panel3 = nullptr;      // control panel
+    QWidget *StatusBar1 = nullptr;  // bottom strip, visible exactly while windowed
+    QTableWidget *SG = nullptr;     // playlist grid
+    SplitterBar *Splitter1 = nullptr;
+
+    // Children of Panel3.
+    QLabel *CurTime = nullptr;
+    QWidget *Panel1 = nullptr; // progress bar
+    QWidget *Panel2 = nullptr; // progress fill
+    QLabel *TotalTime = nullptr;
+    QToolButton *SpeedButton1 = nullptr;  // play
+    QToolButton *SpeedButton2 = nullptr;  // forward 10 s
+    QToolButton *SpeedButton3 = nullptr;  // sound on
+    QToolButton *SpeedButton4 = nullptr;  // playlist
+    QToolButton *SpeedButton5 = nullptr;  // speed menu
+    QToolButton *SpeedButton6 = nullptr;  // fullscreen
+    QToolButton *SpeedButton7 = nullptr;  // back 10 s
+    QToolButton *SpeedButton8 = nullptr;  // stop
+    QToolButton *SpeedButton9 = nullptr;  // pause
+    QToolButton *SpeedButton10 = nullptr; // muted
+    ClickableImage *Image1 = nullptr;     // volume slider backdrop
+    ClickableImage *Image2 = nullptr;     // volume slider fill
+
+    // Menus.
+    QMenuBar *MainMenu1 = nullptr;
+    QAction *MenuItem2 = nullptr;  // File › Open
+    QAction *MenuItem3 = nullptr;  // File › Save as
+    QAction *MenuItem22 = nullptr; // File › Screenshot
+    QAction *MenuItem8 = nullptr;  // File › Open from URL
+    QAction *MenuItem4 = nullptr;  // File › Exit
+    QMenu *MenuItem25 = nullptr;   // Video › Filters
+    QMenu *MenuItem32 = nullptr;   // Video › Zoom
+    QMenu *MenuItem5 = nullptr;    // Subtitles
+    QAction *MenuItem7 = nullptr;  // Subtitles › Load from file
+    QAction *Separator2 = nullptr;
+    QMenu *MenuItem6 = nullptr;    // Audio
+    QAction *MenuItem23 = nullptr; // Info › Video Info
+    QAction *MenuItem20 = nullptr; // Options › Configure
+    QAction *MenuItem19 = nullptr; // Help › About
+    QMenu *PopupMenu1 = nullptr;   // speeds
+    QMenu *PopupMenu2 = nullptr;   // playlist
+    QMenu *PopupMenu3 = nullptr;   // video area
+    QAction *MenuItem42 = nullptr; // Screenshot
+    QAction *MenuItem43 = nullptr; // Play
+    QAction *MenuItem41 = nullptr; // Pause
+    QAction *MenuItem40 = nullptr; // Fullscreen
+
+    int64_t Duration = 0;
+    uint32_t Filters = 0;
+    bool IsLoading = false;
+    QString CurrentFile;
+    uint8_t SavedVolume = 0;
+    int32_t SavedVolumeWidth = 0;
+    bool IsFullscreen = false;
+    QStringList Playlist;
+    bool Started = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void MenuItem2Click();
+    void CreateMenus();
+    void CreateControlPanel();
+    // Sets the player's volume and remembers it for an engine not yet running.
+    void SetVolume(uint8_t volume);
+    uint8_t CurrentVolume();
+
+    // The volume the window last chose: the engine ignores volume writes until
+    // it runs, and a new engine starts at its own.
+    uint8_t m_volume = 100;
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <mpv/client.h>
+
+#include <QString>
+#include <cstdint>
+
+// Run-time binding of the libmpv client API. The engine is never linked: its
+// library is opened by file name and every entry point is looked up by name,
+// so a machine without the engine still runs the program (without playback).
+//
+// The binding is process-wide. It is written only by LoadLibMPV and
+// UnloadLibMPV, which the player calls while it holds no engine handle; while a
+// handle exists the slots are only read, on the main thread.
+
+// X-macro of the 43 client entry points in the order the loader resolves them.
+// The second argument says whether a library without that function is refused.
+#define QUORVIN_MPV_CLIENT_ENTRY_POINTS(X)                                                         \
+    X(mpv_client_api_version, true)                                                                \
+    X(mpv_error_string, true)                                                                      \
+    X(mpv_free, true)                                                                              \
+    X(mpv_client_name, true)                                                                       \
+    X(mpv_client_id, true)                                                                         \
+    X(mpv_create, true)                                                                            \
+    X(mpv_initialize, true)                                                                        \
+    X(mpv_destroy, true)                                                                           \
+    X(mpv_terminate_destroy, true)                                                                 \
+    X(mpv_create_client, false)                                                                    \
+    X(mpv_create_weak_client, true)                                                                \
+    X(mpv_load_config_file, true)                                                                  \
+    X(mpv_get_time_us, true)                                                                       \
+    X(mpv_free_node_contents, true)                                                                \
+    X(mpv_set_option, true)                                                                        \
+    X(mpv_set_option_string, true)                                                                 \
+    X(mpv_command, true)                                                                           \
+    X(mpv_command_node, true)                                                                      \
+    X(mpv_command_ret, true)                                                                       \
+    X(mpv_command_string, true)                                                                    \
+    X(mpv_command_async, true)                                                                     \
+    X(mpv_command_node_async, true)                                                                \
+    X(mpv_abort_async_command, true)                                                               \
+    X(mpv_set_property, true)                                                                      \
+    X(mpv_set_property_string, true)                                                               \
+    X(mpv_set_property_async, true)                                                                \
+    X(mpv_get_property, true)                                                                      \
+    X(mpv_get_property_string, true)                                                               \
+    X(mpv_get_property_osd_string, true)                                                           \
+    X(mpv_get_property_async, true)                                                                \
+    X(mpv_observe_property, true)                                                                  \
+    X(mpv_unobserve_property, true)                                                                \
+    X(mpv_event_name, true)                                                                        \
+    X(mpv_event_to_node, true)                                                                     \
+    X(mpv_request_event, true)                                                                     \
+    X(mpv_request_log_messages, true)                                                              \
+    X(mpv_wait_event, true)                                                                        \
+    X(mpv_wakeup, true)                                                                            \
+    X(mpv_set_wakeup_callback, true)                                                               \
+    X(mpv_wait_async_requests, true)                                                               \
+    X(mpv_hook_add, true)                                                                          \
+    X(mpv_hook_continue, true)                                                                     \
+    X(mpv_get_wakeup_pipe, true)
+
+// One slot per entry point, typed after libmpv's own declaration.
+struct MpvClientApi {
+#define QUORVIN_MPV_SLOT(name, required) decltype(&::name) name = nullptr;
+    QUORVIN_MPV_CLIENT_ENTRY_POINTS(QUORVIN_MPV_SLOT)
+#undef QUORVIN_MPV_SLOT
+};
+
+// The process-wide entry-point table. Every slot is empty while no library is loaded.
+extern MpvClientApi libmpv;
+
+// libmpv's own error codes, as the binding and the player report them.
+namespace mpvcode {
+inline constexpr int32_t Success = MPV_ERROR_SUCCESS;                 // 0
+inline constexpr int32_t Uninitialized = MPV_ERROR_UNINITIALIZED;     // -3
+inline constexpr int32_t InvalidParameter = MPV_ERROR_INVALID_PARAMETER; // -4
+inline constexpr int32_t NotImplemented = MPV_ERROR_NOT_IMPLEMENTED;  // -18
+inline constexpr int32_t Generic = MPV_ERROR_GENERIC;                 // -20
+} // namespace mpvcode
+
+// Loads the engine library and resolves the table. An empty path selects the
+// platform's default file; any other path is handed to the loader unchanged.
+// Returns 0, -20 when the file cannot be loaded, or -18 when a required entry
+// point is missing (the library is then released and every slot emptied).
+int32_t LoadLibMPV(const QString &path);
+
+// Releases the library (the handle is forgotten only if the release succeeds)
+// and empties every slot.
+void UnloadLibMPV();
+
+// True while a library handle is held.
+bool IsLibMPVLoaded();
+
+// Answers whether the engine can be used: 0, or -20 (library missing or
+// incomplete), -18 (no engine handle) or -3 (the handle does not initialise).
+// On an already loaded binding it answers 0 at once; otherwise it loads the
+// library, tries one engine instance and leaves the binding unloaded again.
+int32_t CheckLibMPV(const QString &path);
+
+// mpv_create with the numeric locale set to "C", which libmpv insists on.
+mpv_handle *CreateEngineHandle();
+
+// The file name the binding opens for an empty path.
+QString DefaultLibMPVPath();

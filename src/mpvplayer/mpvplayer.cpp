@@ -1,0 +1,234 @@
+#include "mpvplayer.h"
+
+#include "libmpv_binding.h"
+#include "libmpv_names.h"
+#include "mpvproperties.h"
+#include "threadevent.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace {
+
+// Applied at every start, before the per-start flag options.
+const char *const DefaultOptions[] = {"hwdec=no",    "keep-open=always",      "vd-lavc-dr=no",
+                                      "hr-seek=yes", "hr-seek-framedrop=no", "seekbarkeyframes=no",
+                                      "ytdl=yes"};
+
+// What embedding the engine's own window needs: keys, clicks and pointer moves
+// over the video must reach our window rather than the engine's, the pointer
+// must not be hidden by the engine, and a machine with only a software OpenGL
+// must still embed (the engine otherwise falls back to an output that opens a
+// window of its own).
+const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
+                                        "cursor-autohide=no", "gpu-sw=yes"};
+
+// Without it a machine whose sound output cannot open ends every audio-only
+// file at once with an error.
+const char *const AudioFallbackOption = "audio-fallback-to-null=yes";
+
+void insertSorted(QStringList &list, const QString &value)
+{
+    auto position = list.begin();
+    for (; position != list.end(); ++position) {
+        const int order = position->compare(value, Qt::CaseInsensitive);
+        if (order == 0) {
+            return; // duplicates are ignored
+        }
+        if (order > 0) {
+            break;
+        }
+    }
+    list.insert(position, value);
+}
+
+QString libraryFileNameFromEnvironment()
+{
+    const QString chosen = qEnvironmentVariable(mpvplayer::LibMPVEnvironmentVariable);
+    return chosen.isEmpty() ? DefaultLibMPVPath() : chosen;
+}
+
+} // namespace
+
+TMPVPlayer::TMPVPlayer(QWidget *parent)
+    : QWidget(parent), m_libraryFileName(libraryFileNameFromEnvironment())
+{
+    resize(320, 240);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setMouseTracking(true);
+    // The engine draws into this widget's own native window.
+    setAttribute(Qt::WA_NativeWindow);
+
+    m_positionTimer.setInterval(140);
+    connect(&m_positionTimer, &QTimer::timeout, this, &TMPVPlayer::PositionTimerTick);
+
+    for (const char *option : DefaultOptions) {
+        insertSorted(m_options, QString::fromLatin1(option));
+    }
+    m_lastError = LoadLibMPV(m_libraryFileName);
+}
+
+TMPVPlayer::~TMPVPlayer()
+{
+    StopEngine();
+    m_positionTimer.stop();
+    UnloadLibMPV();
+}
+
+void TMPVPlayer::SetRendererMode(TMPVPlayerRenderMode mode)
+{
+    if (!m_initialized && mode != m_rendererMode) {
+        m_rendererMode = mode;
+    }
+}
+
+bool TMPVPlayer::IsLibraryAvailable()
+{
+    m_lastError = CheckLibMPV(m_libraryFileName);
+    return m_lastError == 0;
+}
+
+QString TMPVPlayer::LogLevelName(TMPVPlayerLogLevel level)
+{
+    switch (level) {
+    case llFatal:
+        return QStringLiteral("fatal");
+    case llError:
+        return QStringLiteral("error");
+    case llWarn:
+        return QStringLiteral("warn");
+    case llInfo:
+        return QStringLiteral("info");
+    case llStatus:
+        return QStringLiteral("status");
+    case llV:
+        return QStringLiteral("v");
+    case llDebug:
+        return QStringLiteral("debug");
+    case llTrace:
+        return QStringLiteral("trace");
+    default:
+        return QStringLiteral("no");
+    }
+}
+
+QStringList TMPVPlayer::StartupOptions() const
+{
+    QStringList options = m_options;
+    if (!AutoStartPlayback) {
+        options << QStringLiteral("pause");
+    }
+    if (!AutoLoadSubtitle) {
+        options << QStringLiteral("sub=no");
+    }
+    if (!KeepAspect) {
+        // The engine's option API takes no "no-" prefixes: "no-keepaspect"
+        // would be refused and the picture would keep its aspect after all.
+        options << QStringLiteral("keepaspect=no");
+    }
+    if (m_rendererMode == rmEmbedding) {
+        for (const char *option : EmbeddingOptions) {
+            options << QString::fromLatin1(option);
+        }
+    }
+    options << QString::fromLatin1(AudioFallbackOption);
+    return options;
+}
+
+void TMPVPlayer::StartEngine()
+{
+    if (m_initialized || !IsLibMPVLoaded()) {
+        return;
+    }
+    m_handle = CreateEngineHandle();
+    if (!m_handle) {
+        m_lastError = mpvcode::NotImplemented;
+        UnloadLibMPV();
+        return;
+    }
+    m_appliedOptions = StartupOptions();
+    for (const QString &option : m_appliedOptions) {
+        ApplyOption(option);
+    }
+    const auto abandon = [this] {
+        libmpv.mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+    };
+    if (!PrepareEmbedding()) {
+        abandon();
+        return;
+    }
+    libmpv.mpv_observe_property(m_handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
+    libmpv.mpv_observe_property(m_handle, 0, mpvprop::CacheBufferingState, MPV_FORMAT_INT64);
+    m_lastError = libmpv.mpv_initialize(m_handle);
+    if (m_lastError != 0) {
+        abandon();
+        return;
+    }
+    m_lastError =
+        libmpv.mpv_request_log_messages(m_handle, LogLevelName(LogLevel).toLatin1().constData());
+
+    m_eventThread = std::make_unique<TMPVPlayerThreadEvent>(false);
+    m_eventThread->OnEvent = [this](TMPVPlayerThreadEvent *sender) { HandleEngineEvents(sender); };
+    libmpv.mpv_set_wakeup_callback(m_handle, &TMPVPlayer::WakeupCallback, this);
+    // The OpenGL and SDL renderers attach here once they exist; until then
+    // those modes run the engine without a video surface of ours.
+    m_initialized = true;
+}
+
+bool TMPVPlayer::PrepareEmbedding()
+{
+    if (m_rendererMode != rmEmbedding) {
+        return true;
+    }
+    if (!libmpv.mpv_set_option || !m_handle) {
+        return false;
+    }
+    int64_t wid = static_cast<int64_t>(winId()); // creates the native window if needed
+    m_lastError = libmpv.mpv_set_option(m_handle, mpvprop::Wid, MPV_FORMAT_INT64, &wid);
+    return m_lastError == 0;
+}
+
+void TMPVPlayer::StopEngine()
+{
+    if (!m_initialized) {
+        return;
+    }
+    SendCommand({QString::fromLatin1(mpvcmd::Stop)});
+    m_positionTimer.stop();
+    m_lastPosition = -1;
+    if (libmpv.mpv_set_wakeup_callback && m_handle) {
+        libmpv.mpv_set_wakeup_callback(m_handle, nullptr, this);
+    }
+    if (m_eventThread) {
+        m_eventThread->OnEvent = nullptr;
+        m_eventThread.reset();
+    }
+    if (libmpv.mpv_terminate_destroy && m_handle) {
+        libmpv.mpv_terminate_destroy(m_handle);
+    }
+    m_handle = nullptr;
+    m_trackList.clear();
+    m_fileName.clear();
+    m_initialized = false;
+}
+
+void TMPVPlayer::WakeupCallback(void *context)
+{
+    // Runs on one of the engine's threads: only signal.
+    auto *player = static_cast<TMPVPlayer *>(context);
+    if (player && player->m_eventThread) {
+        player->m_eventThread->Wakeup();
+    }
+}
+
+void TMPVPlayer::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseMove(this, event->modifiers(), at.x(), at.y());
+    QWidget::mouseMoveEvent(event);
+}

@@ -1,0 +1,116 @@
+// Turns the engine's event queue and the position timer into the player's
+// events, always on the main thread.
+#include "libmpv_binding.h"
+#include "mpvplayer.h"
+#include "mpvproperties.h"
+#include "threadevent.h"
+
+#include <QMetaMethod>
+#include <cstring>
+
+template <typename Signal> bool TMPVPlayer::IsAssigned(Signal signal) const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(signal));
+}
+
+void TMPVPlayer::HandleEngineEvents(QObject *sender)
+{
+    // A handler may stop the engine (or even start a new one) while we drain:
+    // stop as soon as the engine that woke us is gone.
+    while (m_handle && m_eventThread.get() == sender) {
+        const mpv_event *event = libmpv.mpv_wait_event(m_handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE) {
+            return;
+        }
+        const auto replyId = static_cast<int32_t>(static_cast<uint32_t>(event->reply_userdata));
+        switch (event->event_id) {
+        case MPV_EVENT_SHUTDOWN:
+            StopEngine();
+            return;
+        case MPV_EVENT_LOG_MESSAGE:
+            if (IsAssigned(&TMPVPlayer::OnLogMessage)) {
+                const auto *message = static_cast<const mpv_event_log_message *>(event->data);
+                emit OnLogMessage(sender, QString::fromUtf8(message->prefix),
+                                  QString::fromUtf8(message->level),
+                                  QString::fromUtf8(message->text));
+            }
+            break;
+        case MPV_EVENT_GET_PROPERTY_REPLY:
+            emit OnGetReplyEvent(sender, replyId, event->error,
+                                 static_cast<mpv_event_property *>(event->data));
+            break;
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+            emit OnSetReplyEvent(sender, replyId, event->error);
+            break;
+        case MPV_EVENT_COMMAND_REPLY:
+            emit OnCommandReplyEvent(sender, replyId, event->error,
+                                     static_cast<mpv_event_command *>(event->data));
+            break;
+        case MPV_EVENT_START_FILE:
+            emit OnStartFile(sender);
+            break;
+        case MPV_EVENT_END_FILE:
+            emit OnEndFile(sender, static_cast<const mpv_event_end_file *>(event->data)->reason);
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            m_positionTimer.start();
+            m_lastPosition = -1;
+            if (m_startPosition > 0) {
+                SetPositionMs(m_startPosition);
+                m_startPosition = 0;
+            }
+            emit OnFileLoaded(sender);
+            break;
+        case MPV_EVENT_VIDEO_RECONFIG:
+            UpdateTrackList();
+            emit OnVideoReconfig(sender);
+            break;
+        case MPV_EVENT_AUDIO_RECONFIG:
+            UpdateTrackList();
+            emit OnAudioReconfig(sender);
+            break;
+        case MPV_EVENT_SEEK:
+            if (IsAssigned(&TMPVPlayer::OnSeek)) {
+                emit OnSeek(sender, GetPositionMs());
+            }
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE:
+            HandlePropertyChange(sender, *static_cast<const mpv_event_property *>(event->data));
+            break;
+        default:
+            break; // consumed and dropped
+        }
+    }
+}
+
+void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property &property)
+{
+    if (!property.name || !property.data) {
+        return;
+    }
+    if (std::strcmp(property.name, mpvprop::EofReached) == 0) {
+        if (property.format == MPV_FORMAT_FLAG && *static_cast<const int *>(property.data) == 1) {
+            SetPaused(true);
+            emit OnEndFile(sender, 0);
+        }
+    } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
+        if (property.format == MPV_FORMAT_INT64) {
+            const int64_t percent = *static_cast<const int64_t *>(property.data);
+            emit OnBuffering(sender, static_cast<int32_t>(static_cast<uint32_t>(percent)));
+        }
+    }
+}
+
+void TMPVPlayer::PositionTimerTick()
+{
+    m_positionTimer.stop();
+    const int32_t position = GetPositionMs();
+    if (position != m_lastPosition && IsAssigned(&TMPVPlayer::OnTimeChanged)) {
+        emit OnTimeChanged(&m_positionTimer, position);
+        m_lastPosition = position;
+    }
+    // A handler may have stopped the engine, which disables the timer for good.
+    if (m_initialized) {
+        m_positionTimer.start();
+    }
+}

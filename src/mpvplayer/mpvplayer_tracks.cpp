@@ -1,0 +1,64 @@
+#include "libmpv_binding.h"
+#include "mpvplayer.h"
+#include "mpvproperties.h"
+
+#include <memory>
+
+namespace {
+
+// Frees what the engine allocated inside a node read as a property.
+struct NodeContentsDeleter {
+    void operator()(mpv_node *node) const
+    {
+        if (libmpv.mpv_free_node_contents) {
+            libmpv.mpv_free_node_contents(node);
+        }
+    }
+};
+
+} // namespace
+
+void TMPVPlayer::UpdateTrackList()
+{
+    if (!libmpv.mpv_get_property || !m_handle) {
+        return;
+    }
+    mpv_node node{};
+    m_lastError = libmpv.mpv_get_property(m_handle, mpvprop::TrackList, MPV_FORMAT_NODE, &node);
+    if (m_lastError != 0) {
+        return;
+    }
+    const std::unique_ptr<mpv_node, NodeContentsDeleter> release(&node);
+    m_trackList = tracklist::ReadTrackList(node);
+}
+
+int32_t TMPVPlayer::LastTrackIndex() const
+{
+    return static_cast<int32_t>(m_trackList.size()) - 1;
+}
+
+QString TMPVPlayer::GetTrackKindName(int32_t index) const
+{
+    if (index < 0 || index > LastTrackIndex()) {
+        return QString();
+    }
+    return tracklist::KindName(m_trackList[static_cast<size_t>(index)].Kind);
+}
+
+QString TMPVPlayer::GetTrackTitle(int32_t index) const
+{
+    if (index < 0 || index > LastTrackIndex()) {
+        return QString();
+    }
+    const QString &title = m_trackList[static_cast<size_t>(index)].Title;
+    return title.isEmpty() ? QStringLiteral("Default") : title;
+}
+
+void TMPVPlayer::SelectTrackByIndex(int32_t index)
+{
+    if (index < 0 || index > LastTrackIndex()) {
+        return;
+    }
+    const TMPVPlayerTrackInfo &track = m_trackList[static_cast<size_t>(index)];
+    SelectTrack(track.Kind, track.ID);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// Every engine property, option and command name the player uses, written once.
+namespace mpvprop {
+inline constexpr const char *Pause = "pause";
+inline constexpr const char *TimePos = "time-pos";
+inline constexpr const char *Duration = "duration";
+inline constexpr const char *Speed = "speed";
+inline constexpr const char *Volume = "volume";
+inline constexpr const char *VideoId = "vid";
+inline constexpr const char *AudioId = "aid";
+inline constexpr const char *SubtitleId = "sid";
+inline constexpr const char *Width = "width";
+inline constexpr const char *Height = "height";
+inline constexpr const char *EstimatedFrameCount = "estimated-frame-count";
+inline constexpr const char *ContainerFps = "container-fps";
+inline constexpr const char *TrackList = "track-list";
+inline constexpr const char *EofReached = "eof-reached";
+inline constexpr const char *CacheBufferingState = "cache-buffering-state";
+inline constexpr const char *Wid = "wid";
+} // namespace mpvprop
+
+namespace mpvcmd {
+inline constexpr const char *LoadFile = "loadfile";
+inline constexpr const char *Stop = "stop";
+inline constexpr const char *VideoAdd = "video-add";
+inline constexpr const char *AudioAdd = "audio-add";
+inline constexpr const char *SubAdd = "sub-add";
+} // namespace mpvcmd

@@ -1,0 +1,115 @@
+#include "tracklist.h"
+
+#include <cstring>
+
+namespace tracklist {
+namespace {
+
+int32_t kindOfType(const char *type)
+{
+    if (std::strcmp(type, "audio") == 0) {
+        return KindAudio;
+    }
+    if (std::strcmp(type, "video") == 0) {
+        return KindVideo;
+    }
+    if (std::strcmp(type, "sub") == 0) {
+        return KindSubtitle;
+    }
+    return KindUnknown;
+}
+
+QString *textField(TMPVPlayerTrackInfo &track, const char *key)
+{
+    if (std::strcmp(key, "title") == 0) {
+        return &track.Title;
+    }
+    if (std::strcmp(key, "lang") == 0) {
+        return &track.Lang;
+    }
+    if (std::strcmp(key, "codec") == 0) {
+        return &track.Codec;
+    }
+    if (std::strcmp(key, "decoder-desc") == 0) {
+        return &track.DecoderDesc;
+    }
+    if (std::strcmp(key, "demux-channels") == 0) {
+        return &track.DemuxChannels;
+    }
+    return nullptr;
+}
+
+void readPair(TMPVPlayerTrackInfo &track, const char *key, const mpv_node &value)
+{
+    if (!key) {
+        return;
+    }
+    const bool isText = value.format == MPV_FORMAT_STRING && value.u.string;
+    if (std::strcmp(key, "id") == 0) {
+        if (value.format == MPV_FORMAT_INT64) {
+            track.ID = static_cast<int32_t>(static_cast<uint32_t>(value.u.int64));
+        }
+    } else if (std::strcmp(key, "type") == 0) {
+        if (isText) {
+            track.Kind = kindOfType(value.u.string);
+        }
+    } else if (std::strcmp(key, "selected") == 0) {
+        if (value.format == MPV_FORMAT_FLAG) {
+            track.Selected = value.u.flag == 1;
+        }
+    } else if (QString *field = textField(track, key); field && isText) {
+        *field = QString::fromUtf8(value.u.string);
+    }
+}
+
+TMPVPlayerTrackInfo readTrack(const mpv_node &entry)
+{
+    TMPVPlayerTrackInfo track;
+    if (entry.format != MPV_FORMAT_NODE_MAP || !entry.u.list) {
+        return track;
+    }
+    const mpv_node_list &map = *entry.u.list;
+    if (!map.keys || !map.values) {
+        return track;
+    }
+    for (int i = 0; i < map.num; ++i) {
+        readPair(track, map.keys[i], map.values[i]);
+    }
+    return track;
+}
+
+} // namespace
+
+TMPVPlayerTrackList ReadTrackList(const mpv_node &node)
+{
+    TMPVPlayerTrackList tracks;
+    if (node.format != MPV_FORMAT_NODE_ARRAY || !node.u.list || node.u.list->num <= 0) {
+        return tracks;
+    }
+    const mpv_node_list &array = *node.u.list;
+    tracks.resize(static_cast<size_t>(array.num));
+    if (array.values) {
+        for (int i = 0; i < array.num; ++i) {
+            tracks[static_cast<size_t>(i)] = readTrack(array.values[i]);
+        }
+    }
+    return tracks;
+}
+
+QString KindName(int32_t kind)
+{
+    switch (kind) {
+    case KindVideo:
+        return QStringLiteral("Video");
+    case KindAudio:
+        return QStringLiteral("Audio");
+    case KindSubtitle:
+        return QStringLiteral("Subtitle");
+    case KindUnknown:
+        return QStringLiteral("Unknown");
+    default:
+        return QString();
+    }
+}
+
+} // namespace tracklist

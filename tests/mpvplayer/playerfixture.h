@@ -1,0 +1,39 @@
+#pragma once
+
+#include "mpvplayer.h"
+#include "threadevent.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A shown player with the real engine, and ways to wait for it.
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        player = std::make_unique<TMPVPlayer>();
+        player->resize(320, 240);
+        player->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
+    }
+
+    void TearDown() override { player.reset(); }
+
+    // Plays a file and waits until the engine has loaded it.
+    void PlayAndWait(const QString &file, int32_t startMs = 0)
+    {
+        QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
+        player->Play(file, startMs);
+        ASSERT_TRUE(player->Initialized()) << "LastError " << player->LastError();
+        ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
+    }
+
+    template <typename Predicate> static bool WaitFor(Predicate predicate, int ms = 10000)
+    {
+        return QTest::qWaitFor(predicate, ms);
+    }
+
+    std::unique_ptr<TMPVPlayer> player;
+};

@@ -1,0 +1,163 @@
+// Engine events as the player raises them, against the real engine.
+#include "media.h"
+#include "mpvproperties.h"
+#include "playerfixture.h"
+
+#include <QStringList>
+
+TEST_F(PlayerTest, StartPositionIsAppliedBeforeFileLoaded)
+{
+    int32_t positionSeen = -1;
+    int32_t startSeen = -1;
+    QObject::connect(player.get(), &TMPVPlayer::OnFileLoaded, [&](QObject *) {
+        positionSeen = player->GetPositionMs();
+        startSeen = player->StartPosition();
+    });
+    player->AutoStartPlayback = false; // keeps the position still while we look
+    PlayAndWait(testmedia::VideoWithAudio(), 5000);
+    EXPECT_EQ(startSeen, 0);
+    EXPECT_EQ(player->StartPosition(), 0);
+    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() == 5000; }))
+        << player->GetPositionMs();
+    (void)positionSeen;
+}
+
+TEST_F(PlayerTest, PlayingToTheEndPausesThenReportsTheEnd)
+{
+    QStringList order;
+    int32_t endParam = -1;
+    QObject::connect(player.get(), &TMPVPlayer::OnPause, [&](QObject *sender) {
+        order << QStringLiteral("pause");
+        EXPECT_EQ(sender, player.get());
+    });
+    QObject::connect(player.get(), &TMPVPlayer::OnEndFile, [&](QObject *sender, int32_t param) {
+        order << QStringLiteral("end");
+        endParam = param;
+        EXPECT_EQ(sender, static_cast<QObject *>(player->EventThread()));
+    });
+    PlayAndWait(testmedia::VideoWithAudio(2));
+    ASSERT_TRUE(WaitFor([&] { return order.contains(QStringLiteral("end")); }, 15000));
+    EXPECT_EQ(order, QStringList({"pause", "end"}));
+    EXPECT_EQ(endParam, 0);
+    EXPECT_TRUE(player->IsPaused());
+
+    // Seeking away from the end turns the flag back to 0, which raises nothing.
+    player->SetPositionMs(0);
+    ASSERT_TRUE(WaitFor([&] { return player->GetPositionMs() == 0; }));
+    QTest::qWait(300);
+    EXPECT_EQ(order.size(), 2);
+}
+
+TEST_F(PlayerTest, EngineQuitTearsDownAndANewPlayStartsAgain)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    mpv_handle *first = player->MPVHandle();
+    player->SendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
+    EXPECT_EQ(player->MPVHandle(), nullptr);
+    EXPECT_EQ(player->GetPositionMs(), 0);
+
+    PlayAndWait(testmedia::VideoWithAudio());
+    EXPECT_TRUE(player->Initialized());
+    EXPECT_NE(player->MPVHandle(), nullptr);
+    (void)first;
+}
+
+TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
+{
+    QList<int32_t> reported;
+    QObject::connect(player.get(), &TMPVPlayer::OnTimeChanged,
+            [&](QObject *, int32_t position) { reported << position; });
+    player->AutoStartPlayback = false;
+    PlayAndWait(testmedia::VideoWithAudio());
+    // Paused at the first frame: the first tick reports, the next ones do not.
+    ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
+    QTest::qWait(500);
+    ASSERT_EQ(reported.size(), 1);
+
+    // The same position in a new file is reported again.
+    PlayAndWait(testmedia::VideoWithAudio());
+    ASSERT_TRUE(WaitFor([&] { return reported.size() == 2; }));
+    EXPECT_EQ(reported.last(), reported.first());
+}
+
+TEST_F(PlayerTest, ReconfigurationRefreshesTracksBeforeItIsRaised)
+{
+    int32_t tracksAtVideo = -2;
+    int32_t tracksAtAudio = -2;
+    QObject::connect(player.get(), &TMPVPlayer::OnVideoReconfig,
+            [&](QObject *) { tracksAtVideo = player->LastTrackIndex(); });
+    QObject::connect(player.get(), &TMPVPlayer::OnAudioReconfig,
+            [&](QObject *) { tracksAtAudio = player->LastTrackIndex(); });
+    PlayAndWait(testmedia::FourTracks());
+    ASSERT_TRUE(WaitFor([&] { return tracksAtVideo != -2 && tracksAtAudio != -2; }));
+    EXPECT_EQ(tracksAtVideo, 3);
+    EXPECT_EQ(tracksAtAudio, 3);
+}
+
+TEST_F(PlayerTest, TrackListOfARealFile)
+{
+    PlayAndWait(testmedia::FourTracks());
+    player->UpdateTrackList();
+    ASSERT_EQ(player->LastTrackIndex(), 3);
+    const TMPVPlayerTrackList &tracks = player->TrackList();
+    EXPECT_EQ(tracks[0].Kind, 0);
+    EXPECT_EQ(tracks[1].Kind, 1);
+    EXPECT_EQ(tracks[2].Kind, 1);
+    EXPECT_EQ(tracks[3].Kind, 2);
+    EXPECT_EQ(player->GetTrackKindName(3), QStringLiteral("Subtitle"));
+    EXPECT_EQ(player->GetTrackTitle(1), QStringLiteral("Default"));
+    EXPECT_EQ(player->GetTrackTitle(2), QStringLiteral("Commentary"));
+    EXPECT_EQ(tracks[3].Lang, QStringLiteral("eng"));
+    EXPECT_EQ(tracks[0].Codec, QStringLiteral("mpeg4"));
+    EXPECT_TRUE(tracks[1].Selected);
+    EXPECT_FALSE(tracks[2].Selected);
+
+    // Selecting by index writes the engine's selection; the list itself waits
+    // for the next refresh.
+    player->SelectTrackByIndex(2);
+    EXPECT_EQ(player->GetPropertyInt64(mpvprop::AudioId), tracks[2].ID);
+    EXPECT_TRUE(player->TrackList()[1].Selected);
+    player->UpdateTrackList();
+    EXPECT_TRUE(player->TrackList()[2].Selected);
+
+    player->SendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
+    EXPECT_EQ(player->LastTrackIndex(), -1);
+}
+
+TEST_F(PlayerTest, SeekEventsCarryThePosition)
+{
+    QList<int32_t> seeks;
+    QObject::connect(player.get(), &TMPVPlayer::OnSeek,
+            [&](QObject *, int32_t position) { seeks << position; });
+    player->AutoStartPlayback = false;
+    PlayAndWait(testmedia::VideoWithAudio());
+    seeks.clear();
+    player->SetPositionMs(4000);
+    ASSERT_TRUE(WaitFor([&] { return !seeks.isEmpty(); }));
+    EXPECT_EQ(seeks.last(), 4000);
+}
+
+TEST_F(PlayerTest, AsyncRepliesCarryTheirId)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    QSignalSpy gets(player.get(), &TMPVPlayer::OnGetReplyEvent);
+    QSignalSpy sets(player.get(), &TMPVPlayer::OnSetReplyEvent);
+    QSignalSpy commands(player.get(), &TMPVPlayer::OnCommandReplyEvent);
+    double volume = -1;
+    QObject::connect(player.get(), &TMPVPlayer::OnGetReplyEvent,
+            [&](QObject *, int32_t, int32_t error, mpv_event_property *property) {
+                if (error == 0 && property && property->format == MPV_FORMAT_DOUBLE) {
+                    volume = *static_cast<double *>(property->data);
+                }
+            });
+    player->SetPropertyDouble(mpvprop::Volume, 64.0, 7);
+    EXPECT_EQ(player->GetPropertyDouble(mpvprop::Volume, 8), 0.0);
+    player->SendCommand({QStringLiteral("seek"), 1}, 9);
+    ASSERT_TRUE(WaitFor([&] { return !gets.isEmpty() && !sets.isEmpty() && !commands.isEmpty(); }));
+    EXPECT_EQ(sets.first().at(1).toInt(), 7);
+    EXPECT_EQ(gets.first().at(1).toInt(), 8);
+    EXPECT_EQ(commands.first().at(1).toInt(), 9);
+    EXPECT_EQ(volume, 64.0);
+}

@@ -1,0 +1,100 @@
+#include "media.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace testmedia {
+
+QString Clip(const QString &name, const QStringList &ffmpegArgs)
+{
+    const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
+    QDir().mkpath(directory);
+    const QString path = directory + QLatin1Char('/') + name;
+    if (QFile::exists(path)) {
+        return path;
+    }
+    // Written beside and renamed, so a test killed half-way leaves no broken clip.
+    const QString partial = QStringLiteral("%1.part%2.%3")
+                                .arg(path)
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QFileInfo(name).suffix());
+    QProcess ffmpeg;
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"), QStringLiteral("-y")};
+    args << ffmpegArgs << partial;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    const bool finished = ffmpeg.waitForFinished(120000);
+    if (!finished || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg could not make " << name.toStdString() << ": "
+                      << ffmpeg.readAllStandardError().toStdString();
+        return QString();
+    }
+    QFile::rename(partial, path);
+    return path;
+}
+
+QString VideoWithAudio(int seconds)
+{
+    const QString duration = QString::number(seconds);
+    return Clip(QStringLiteral("pattern-%1s.mkv").arg(seconds),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("testsrc2=size=320x240:rate=25:duration=") + duration,
+                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=440:duration=") + duration,
+                 QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                 QStringLiteral("5"), QStringLiteral("-g"), QStringLiteral("25"),
+                 QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-shortest")});
+}
+
+QString SolidColour(const QString &colour)
+{
+    QString safe = colour;
+    safe.replace(QLatin1Char('#'), QString()).replace(QLatin1String("0x"), QString());
+    return Clip(QStringLiteral("solid-%1.mkv").arg(safe),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("color=c=%1:size=320x240:rate=25:duration=10").arg(colour),
+                 QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                 QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+}
+
+QString AudioOnly(int seconds)
+{
+    return Clip(QStringLiteral("tone-%1s.wav").arg(seconds),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=330:duration=%1").arg(seconds)});
+}
+
+QString FourTracks()
+{
+    // The subtitle stream comes from a tiny SubRip file written next to the clip.
+    const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
+    QDir().mkpath(directory);
+    // Named unlike the clip, so the engine does not also load it as an external file.
+    const QString srt = directory + QStringLiteral("/subtitle-source.srt");
+    if (!QFile::exists(srt)) {
+        QFile file(srt);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("1\n00:00:00,000 --> 00:00:04,000\nHello\n\n");
+        }
+    }
+    return Clip(QStringLiteral("four-tracks.mkv"),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("testsrc2=size=160x120:rate=25:duration=4"),
+                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=440:duration=4"), QStringLiteral("-f"),
+                 QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=660:duration=4"), QStringLiteral("-i"), srt,
+                 QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
+                 QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a"),
+                 QStringLiteral("-map"), QStringLiteral("3:s"), QStringLiteral("-c:v"),
+                 QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("mp2"),
+                 QStringLiteral("-c:s"), QStringLiteral("srt"), QStringLiteral("-metadata:s:a:1"),
+                 QStringLiteral("title=Commentary"), QStringLiteral("-metadata:s:s:0"),
+                 QStringLiteral("language=eng")});
+}
+
+} // namespace testmedia

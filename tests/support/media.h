@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "qtprint.h"
+
+namespace testmedia {
+
+// Makes (once, then reuses) a media file in the build tree from ffmpeg's lavfi
+// sources. `name` is the file name, `ffmpegArgs` everything ffmpeg needs
+// between its global flags and the output file. Fails the calling test when
+// ffmpeg cannot make it.
+QString Clip(const QString &name, const QStringList &ffmpegArgs);
+
+// A small test-pattern video with a sine tone: 320x240, 25 fps, `seconds` long.
+QString VideoWithAudio(int seconds = 10);
+
+// One colour all over (for instance "red" or "0x00FF00"), 320x240, 10 s.
+QString SolidColour(const QString &colour);
+
+// Audio alone: a sine tone, `seconds` long.
+QString AudioOnly(int seconds = 3);
+
+// One video, two audio and one subtitle track, in that order.
+QString FourTracks();
+
+} // namespace testmedia
