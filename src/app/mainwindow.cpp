@@ -54,7 +54,7 @@ QLabel *makeTimeLabel(QWidget *parent, const char *name, int left)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), CommandLine(QCoreApplication::arguments())
 {
     setWindowTitle(QLatin1String(displaytext::ProgramTitle));
     setMinimumSize(320, 240);
@@ -176,8 +176,9 @@ void TForm1::CreateMenus()
     const struct {
         const char *name;
         const char *caption;
-    } filters[] = {{"MenuItem26", "Sharpen"}, {"MenuItem27", "Blur"},    {"MenuItem30", "Smart Blur"},
-                   {"MenuItem28", "Denoise"}, {"MenuItem29", "Vibrance"}, {"MenuItem31", "Vintage"}};
+    } filters[] = {{"MenuItem26", "Sharpen"},    {"MenuItem27", "Blur"},
+                   {"MenuItem30", "Smart Blur"}, {"MenuItem28", "Denoise"},
+                   {"MenuItem29", "Vibrance"},   {"MenuItem31", "Vintage"}};
     for (const auto &filter : filters) {
         addItem(MenuItem25, filter.name, QLatin1String(filter.caption))->setCheckable(true);
     }
@@ -185,7 +186,9 @@ void TForm1::CreateMenus()
     const struct {
         const char *name;
         const char *caption;
-    } zooms[] = {{"MenuItem33", "100%"}, {"MenuItem34", "125%"}, {"MenuItem35", "150%"},
+    } zooms[] = {{"MenuItem33", "100%"},
+                 {"MenuItem34", "125%"},
+                 {"MenuItem35", "150%"},
                  {"MenuItem36", "200%"}};
     for (const auto &zoom : zooms) {
         addItem(MenuItem32, zoom.name, QLatin1String(zoom.caption));
@@ -208,9 +211,10 @@ void TForm1::CreateMenus()
         const char *name;
         const char *caption;
         int tag;
-    } speeds[] = {{"MenuSpeed", "0.25x", 25},  {"MenuItem16", "0.5x", 50},  {"MenuItem15", "0.75x", 75},
-                  {"MenuItem9", "1x", 100},    {"MenuItem13", "1.25x", 125}, {"MenuItem14", "1.5x", 150},
-                  {"MenuItem10", "2x", 200},   {"MenuItem12", "3x", 300},   {"MenuItem11", "4x", 400}};
+    } speeds[] = {
+        {"MenuSpeed", "0.25x", 25}, {"MenuItem16", "0.5x", 50},   {"MenuItem15", "0.75x", 75},
+        {"MenuItem9", "1x", 100},   {"MenuItem13", "1.25x", 125}, {"MenuItem14", "1.5x", 150},
+        {"MenuItem10", "2x", 200},  {"MenuItem12", "3x", 300},    {"MenuItem11", "4x", 400}};
     for (const auto &speed : speeds) {
         addItem(PopupMenu1, speed.name, QLatin1String(speed.caption))->setData(speed.tag);
     }
@@ -264,9 +268,8 @@ void TForm1::FormShow()
         return;
     }
     Started = true;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-        PlayFile(arguments.at(1));
+    if (CommandLine.size() > 1) {
+        PlayFile(CommandLine.at(1));
     }
 }
 
@@ -278,8 +281,8 @@ void TForm1::resizeEvent(QResizeEvent *event)
 
 void TForm1::FormResize()
 {
-    const PanelLayout layout = LayOutPanel(width(), {TotalTime->width(), SpeedButton6->width(),
-                                                     Image1->width()});
+    const PanelLayout layout =
+        LayOutPanel(width(), {TotalTime->width(), SpeedButton6->width(), Image1->width()});
     Panel1->setGeometry(layout.progressLeft, Panel1->y(), layout.progressWidth, Panel1->height());
     SpeedButton6->move(layout.fullscreenLeft, SpeedButton6->y());
     SpeedButton5->move(layout.speedLeft, SpeedButton5->y());

@@ -36,12 +36,15 @@ public:
     // Adds an entry unless present (ignoring case) and selects its row.
     void AddToPlaylist(const QString &entry, bool showPanel);
 
+    // The program's command line; its first parameter plays at the first show.
+    QStringList CommandLine;
+
     TMPVPlayer *mpv = nullptr;
 
     // Video area and its neighbours.
-    QWidget *Panel3 = nullptr;      // control panel
-    QWidget *StatusBar1 = nullptr;  // bottom strip, visible exactly while windowed
-    QTableWidget *SG = nullptr;     // playlist grid
+    QWidget *Panel3 = nullptr;     // control panel
+    QWidget *StatusBar1 = nullptr; // bottom strip, visible exactly while windowed
+    QTableWidget *SG = nullptr;    // playlist grid
     SplitterBar *Splitter1 = nullptr;
 
     // Children of Panel3.

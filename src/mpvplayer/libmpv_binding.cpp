@@ -55,7 +55,7 @@ int32_t LoadLibMPV(const QString &path)
         return mpvcode::Success;
     }
     UnloadLibMPV();
-    return mpvcode::NotImplemented;
+    return mpvcode::Unsupported;
 }
 
 void UnloadLibMPV()
@@ -79,7 +79,7 @@ int32_t CheckLibMPV(const QString &path)
     if (LoadLibMPV(path) != mpvcode::Success) {
         return mpvcode::Generic;
     }
-    int32_t result = mpvcode::NotImplemented;
+    int32_t result = mpvcode::Unsupported;
     if (mpv_handle *handle = CreateEngineHandle()) {
         result = libmpv.mpv_initialize(handle) == 0 ? mpvcode::Success : mpvcode::Uninitialized;
         libmpv.mpv_terminate_destroy(handle);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <mpv/client.h>
-
 #include <QString>
 #include <cstdint>
+#include <mpv/client.h>
 
 // Run-time binding of the libmpv client API. The engine is never linked: its
 // library is opened by file name and every entry point is looked up by name,
@@ -72,11 +71,11 @@ extern MpvClientApi libmpv;
 
 // libmpv's own error codes, as the binding and the player report them.
 namespace mpvcode {
-inline constexpr int32_t Success = MPV_ERROR_SUCCESS;                 // 0
-inline constexpr int32_t Uninitialized = MPV_ERROR_UNINITIALIZED;     // -3
+inline constexpr int32_t Success = MPV_ERROR_SUCCESS;                    // 0
+inline constexpr int32_t Uninitialized = MPV_ERROR_UNINITIALIZED;        // -3
 inline constexpr int32_t InvalidParameter = MPV_ERROR_INVALID_PARAMETER; // -4
-inline constexpr int32_t NotImplemented = MPV_ERROR_NOT_IMPLEMENTED;  // -18
-inline constexpr int32_t Generic = MPV_ERROR_GENERIC;                 // -20
+inline constexpr int32_t Unsupported = MPV_ERROR_UNSUPPORTED;            // -18
+inline constexpr int32_t Generic = MPV_ERROR_GENERIC;                    // -20
 } // namespace mpvcode
 
 // Loads the engine library and resolves the table. An empty path selects the

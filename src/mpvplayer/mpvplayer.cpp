@@ -7,11 +7,13 @@
 
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
 
 namespace {
 
 // Applied at every start, before the per-start flag options.
-const char *const DefaultOptions[] = {"hwdec=no",    "keep-open=always",      "vd-lavc-dr=no",
+const char *const DefaultOptions[] = {"hwdec=no",    "keep-open=always",     "vd-lavc-dr=no",
                                       "hr-seek=yes", "hr-seek-framedrop=no", "seekbarkeyframes=no",
                                       "ytdl=yes"};
 
@@ -146,7 +148,7 @@ void TMPVPlayer::StartEngine()
     }
     m_handle = CreateEngineHandle();
     if (!m_handle) {
-        m_lastError = mpvcode::NotImplemented;
+        m_lastError = mpvcode::Unsupported;
         UnloadLibMPV();
         return;
     }
@@ -190,7 +192,23 @@ bool TMPVPlayer::PrepareEmbedding()
     }
     int64_t wid = static_cast<int64_t>(winId()); // creates the native window if needed
     m_lastError = libmpv.mpv_set_option(m_handle, mpvprop::Wid, MPV_FORMAT_INT64, &wid);
+    if (QWindow *window = windowHandle()) {
+        window->installEventFilter(this);
+    }
     return m_lastError == 0;
+}
+
+bool TMPVPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window that closes destroys its native children before it deletes the
+    // widgets: the engine must let go of the window it draws into first, or
+    // it ends the process on the X error that follows.
+    if (event->type() == QEvent::PlatformSurface && watched == windowHandle() &&
+        static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        StopEngine();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMPVPlayer::StopEngine()

@@ -2,13 +2,12 @@
 
 #include "tracklist.h"
 
-#include <mpv/client.h>
-
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <mpv/client.h>
 #include <variant>
 #include <vector>
 
@@ -173,6 +172,7 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void StartEngine();

@@ -43,7 +43,8 @@ int32_t TMPVPlayer::SendCommand(const MPVCommand &words, int32_t AsyncId)
     }
     args.push_back(nullptr);
     if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_command_async(m_handle, static_cast<uint64_t>(AsyncId), args.data());
+        m_lastError =
+            libmpv.mpv_command_async(m_handle, static_cast<uint64_t>(AsyncId), args.data());
     } else {
         m_lastError = libmpv.mpv_command(m_handle, args.data());
     }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <mpv/client.h>
-
 #include <QString>
 #include <cstdint>
+#include <mpv/client.h>
 #include <vector>
 
 // One stream of the current file, copied out of the engine's "track-list".

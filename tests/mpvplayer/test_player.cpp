@@ -55,9 +55,9 @@ TEST_F(PlayerTest, StartupOptionsReachTheEngine)
 
 TEST_F(PlayerTest, FlagOptionsFollowTheDefaults)
 {
-    const QStringList defaults{"hr-seek-framedrop=no", "hr-seek=yes",        "hwdec=no",
-                               "keep-open=always",     "seekbarkeyframes=no", "vd-lavc-dr=no",
-                               "ytdl=yes"};
+    const QStringList defaults{
+        "hr-seek-framedrop=no", "hr-seek=yes",   "hwdec=no", "keep-open=always",
+        "seekbarkeyframes=no",  "vd-lavc-dr=no", "ytdl=yes"};
     EXPECT_EQ(player->Options(), defaults);
     const QStringList platform{"input-vo-keyboard=no", "input-cursor=no", "cursor-autohide=no",
                                "gpu-sw=yes", "audio-fallback-to-null=yes"};
@@ -85,10 +85,11 @@ TEST(PlayerLogLevel, Names)
     const struct {
         TMPVPlayerLogLevel level;
         const char *name;
-    } cases[] = {{llNo, "no"},         {llFatal, "fatal"}, {llError, "error"},
-                 {llWarn, "warn"},     {llInfo, "info"},   {llStatus, "status"},
-                 {llV, "v"},           {llDebug, "debug"}, {llTrace, "trace"},
-                 {static_cast<TMPVPlayerLogLevel>(42), "no"}};
+    } cases[] = {{llNo, "no"},       {llFatal, "fatal"},
+                 {llError, "error"}, {llWarn, "warn"},
+                 {llInfo, "info"},   {llStatus, "status"},
+                 {llV, "v"},         {llDebug, "debug"},
+                 {llTrace, "trace"}, {static_cast<TMPVPlayerLogLevel>(42), "no"}};
     for (const auto &item : cases) {
         EXPECT_EQ(TMPVPlayer::LogLevelName(item.level), QLatin1String(item.name)) << item.level;
     }

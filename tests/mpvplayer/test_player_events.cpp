@@ -67,7 +67,7 @@ TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
 {
     QList<int32_t> reported;
     QObject::connect(player.get(), &TMPVPlayer::OnTimeChanged,
-            [&](QObject *, int32_t position) { reported << position; });
+                     [&](QObject *, int32_t position) { reported << position; });
     player->AutoStartPlayback = false;
     PlayAndWait(testmedia::VideoWithAudio());
     // Paused at the first frame: the first tick reports, the next ones do not.
@@ -86,9 +86,9 @@ TEST_F(PlayerTest, ReconfigurationRefreshesTracksBeforeItIsRaised)
     int32_t tracksAtVideo = -2;
     int32_t tracksAtAudio = -2;
     QObject::connect(player.get(), &TMPVPlayer::OnVideoReconfig,
-            [&](QObject *) { tracksAtVideo = player->LastTrackIndex(); });
+                     [&](QObject *) { tracksAtVideo = player->LastTrackIndex(); });
     QObject::connect(player.get(), &TMPVPlayer::OnAudioReconfig,
-            [&](QObject *) { tracksAtAudio = player->LastTrackIndex(); });
+                     [&](QObject *) { tracksAtAudio = player->LastTrackIndex(); });
     PlayAndWait(testmedia::FourTracks());
     ASSERT_TRUE(WaitFor([&] { return tracksAtVideo != -2 && tracksAtAudio != -2; }));
     EXPECT_EQ(tracksAtVideo, 3);
@@ -130,7 +130,7 @@ TEST_F(PlayerTest, SeekEventsCarryThePosition)
 {
     QList<int32_t> seeks;
     QObject::connect(player.get(), &TMPVPlayer::OnSeek,
-            [&](QObject *, int32_t position) { seeks << position; });
+                     [&](QObject *, int32_t position) { seeks << position; });
     player->AutoStartPlayback = false;
     PlayAndWait(testmedia::VideoWithAudio());
     seeks.clear();
@@ -147,11 +147,11 @@ TEST_F(PlayerTest, AsyncRepliesCarryTheirId)
     QSignalSpy commands(player.get(), &TMPVPlayer::OnCommandReplyEvent);
     double volume = -1;
     QObject::connect(player.get(), &TMPVPlayer::OnGetReplyEvent,
-            [&](QObject *, int32_t, int32_t error, mpv_event_property *property) {
-                if (error == 0 && property && property->format == MPV_FORMAT_DOUBLE) {
-                    volume = *static_cast<double *>(property->data);
-                }
-            });
+                     [&](QObject *, int32_t, int32_t error, mpv_event_property *property) {
+                         if (error == 0 && property && property->format == MPV_FORMAT_DOUBLE) {
+                             volume = *static_cast<double *>(property->data);
+                         }
+                     });
     player->SetPropertyDouble(mpvprop::Volume, 64.0, 7);
     EXPECT_EQ(player->GetPropertyDouble(mpvprop::Volume, 8), 0.0);
     player->SendCommand({QStringLiteral("seek"), 1}, 9);

@@ -126,7 +126,8 @@ TEST(TrackList, OddNodes)
         {"a map without keys stores nothing", b.Array({keyless}), 1, {}},
         {"a value of the wrong format is skipped",
          b.Array({b.Map({{"title", b.Int(12345)}, {"id", b.Text("7")}, {"selected", b.Int(1)}})}),
-         1, {}},
+         1,
+         {}},
         {"an entry that is not a map stays reset", b.Array({b.Text("video")}), 1, {}},
         {"a flag other than 1 is not selected", b.Array({b.Map({{"selected", b.Flag(2)}})}), 1, {}},
     };

@@ -44,10 +44,10 @@ QString VideoWithAudio(int seconds)
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("testsrc2=size=320x240:rate=25:duration=") + duration,
                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                 QStringLiteral("sine=frequency=440:duration=") + duration,
-                 QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
-                 QStringLiteral("5"), QStringLiteral("-g"), QStringLiteral("25"),
-                 QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-shortest")});
+                 QStringLiteral("sine=frequency=440:duration=") + duration, QStringLiteral("-c:v"),
+                 QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("5"),
+                 QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-c:a"),
+                 QStringLiteral("mp2"), QStringLiteral("-shortest")});
 }
 
 QString SolidColour(const QString &colour)
@@ -82,18 +82,37 @@ QString FourTracks()
         }
     }
     return Clip(QStringLiteral("four-tracks.mkv"),
-                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                {QStringLiteral("-f"),
+                 QStringLiteral("lavfi"),
+                 QStringLiteral("-i"),
                  QStringLiteral("testsrc2=size=160x120:rate=25:duration=4"),
-                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                 QStringLiteral("sine=frequency=440:duration=4"), QStringLiteral("-f"),
-                 QStringLiteral("lavfi"), QStringLiteral("-i"),
-                 QStringLiteral("sine=frequency=660:duration=4"), QStringLiteral("-i"), srt,
-                 QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
-                 QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a"),
-                 QStringLiteral("-map"), QStringLiteral("3:s"), QStringLiteral("-c:v"),
-                 QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("mp2"),
-                 QStringLiteral("-c:s"), QStringLiteral("srt"), QStringLiteral("-metadata:s:a:1"),
-                 QStringLiteral("title=Commentary"), QStringLiteral("-metadata:s:s:0"),
+                 QStringLiteral("-f"),
+                 QStringLiteral("lavfi"),
+                 QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=440:duration=4"),
+                 QStringLiteral("-f"),
+                 QStringLiteral("lavfi"),
+                 QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=660:duration=4"),
+                 QStringLiteral("-i"),
+                 srt,
+                 QStringLiteral("-map"),
+                 QStringLiteral("0:v"),
+                 QStringLiteral("-map"),
+                 QStringLiteral("1:a"),
+                 QStringLiteral("-map"),
+                 QStringLiteral("2:a"),
+                 QStringLiteral("-map"),
+                 QStringLiteral("3:s"),
+                 QStringLiteral("-c:v"),
+                 QStringLiteral("mpeg4"),
+                 QStringLiteral("-c:a"),
+                 QStringLiteral("mp2"),
+                 QStringLiteral("-c:s"),
+                 QStringLiteral("srt"),
+                 QStringLiteral("-metadata:s:a:1"),
+                 QStringLiteral("title=Commentary"),
+                 QStringLiteral("-metadata:s:s:0"),
                  QStringLiteral("language=eng")});
 }
 

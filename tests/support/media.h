@@ -1,9 +1,9 @@
 #pragma once
 
+#include "qtprint.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "qtprint.h"
 
 namespace testmedia {
 

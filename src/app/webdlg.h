@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// Asks for the address of a stream or a remote file.
+class TWebDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWebDlg(QWidget *parent = nullptr);
+
+    // Brings the dialog to the front, opening it if needed.
+    void ShowDialog();
+
+    // Passes the address on and closes; the text stays for the next visit.
+    void Button1Click();
+
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+
+signals:
+    // The address exactly as typed; checking it is the player's business.
+    void UrlChosen(const QString &url);
+};
