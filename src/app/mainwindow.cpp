@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), CommandLine(QCoreApplicat
     setCentralWidget(central);
 
     CreateMenus();
+    ConnectControls();
     FormCreate();
 }
 

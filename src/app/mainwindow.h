@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 #include <cstdint>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -35,6 +37,9 @@ public:
     void PlayFile(const QString &path);
     // Adds an entry unless present (ignoring case) and selects its row.
     void AddToPlaylist(const QString &entry, bool showPanel);
+    void EnterFullscreen();
+    void LeaveFullscreen();
+    void ToggleFullscreen();
 
     // The program's command line; its first parameter plays at the first show.
     QStringList CommandLine;
@@ -90,6 +95,7 @@ public:
     QAction *MenuItem40 = nullptr; // Fullscreen
 
     int64_t Duration = 0;
+    QRect SavedBounds; // the windowed bounds while fullscreen
     uint32_t Filters = 0;
     bool IsLoading = false;
     QString CurrentFile;
@@ -100,6 +106,7 @@ public:
     bool Started = false;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -110,6 +117,22 @@ private:
     void FormResize();
     void FormClose();
     void MenuItem2Click();
+    void ConnectControls();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void MenuSpeedClick(QAction *item);
+    void Image1MouseDown(ClickableImage *sender, int x);
+    void Image1MouseMove(ClickableImage *sender, int x);
+    void SetVolumeFromSlider(int x);
+    void Panel1MouseDown(int x);
+    void mpvTimeChanged(QObject *sender, int32_t position);
+    void mpvFileLoaded(QObject *sender);
+    void mpvEndFile(QObject *sender, int32_t reason);
+    void mpvMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y);
+    void FormKeyDown(const QKeyEvent &event);
+    void SetStayOnTop();
     void CreateMenus();
     void CreateControlPanel();
     // Sets the player's volume and remembers it for an engine not yet running.

@@ -1,0 +1,69 @@
+# Sourced by the benchmark scripts: a build of the program and the bench tools
+# without sanitizers, a private virtual display, a null sound device and the
+# test clips. Sets top, build, media and bench_dir.
+#
+# QUORVIN_BENCH_BUILD names the build folder (default: build, as scripts/run.sh).
+
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bench_dir="$top/bench"
+build="${QUORVIN_BENCH_BUILD:-$top/build}"
+media="$build/bench-media"
+
+QUORVIN_WITH_BENCH=1 "$top/scripts/setup.sh"
+
+# A sanitized build runs several times slower and would make every figure
+# meaningless, so refuse it rather than report it.
+if grep -q '^QUORVIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "$build is built with sanitizers; point QUORVIN_BENCH_BUILD at another folder" >&2
+  exit 1
+fi
+if ! grep -q '^QUORVIN_BUILD_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVIN_BUILD_BENCH=ON >/dev/null
+fi
+if ! build_log="$(cmake --build "$build" --target quorvin screen_probe paused_player \
+  event_latency 2>&1)"; then
+  echo "$build_log" | tail -n 30 >&2
+  echo "The program or the bench tools did not build" >&2
+  exit 1
+fi
+
+mkdir -p "$media"
+
+# Always a private display: a desktop's window manager would move and frame
+# the windows, and other programs would share the measured cores.
+source "$top/scripts/xdisplay.sh"
+unset DISPLAY
+trap stop_virtual_display EXIT
+start_virtual_display
+
+echo 'pcm.!default { type null }' >"$media/asound-null.conf"
+export ALSA_CONFIG_PATH="$media/asound-null.conf"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$media/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+# make_clip NAME VIDEO-SOURCE: a 60 s clip with a tone, made once and kept.
+make_clip() {
+  local file="$media/$1"
+  if [ ! -s "$file" ]; then
+    ffmpeg -hide_banner -loglevel error -y \
+      -f lavfi -i "$2" -f lavfi -i "sine=frequency=440:duration=60" \
+      -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -shortest "$file"
+  fi
+  echo "$file"
+}
+
+# describe_machine CLIP: the machine the figures come from, for the report's
+# first lines.
+describe_machine() {
+  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+  local clip="$1" renderer
+  # The engine names the OpenGL it draws with; one frame is enough to ask.
+  renderer="$(timeout 30 mpv --no-config --vo=gpu --gpu-sw=yes --ao=null --frames=1 \
+    --msg-level=all=no,vo/gpu=v "$clip" 2>&1 | sed -n "s/.*GL_RENDERER='\(.*\)'.*/\1/p" | head -n 1)"
+  echo "Display: Xvfb $DISPLAY, OpenGL: ${renderer:-unknown}"
+  echo "Engine: $(mpv --version | head -n 1)"
+}

@@ -1,0 +1,274 @@
+// The playback controls driven the way a person drives them, on the real
+// window with the real engine.
+#include "clickableimage.h"
+#include "displaytext.h"
+#include "media.h"
+#include "mpvplayer.h"
+#include "mpvproperties.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+class ControlsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Create();
+        Show();
+    }
+
+    // Starts a clip and waits until the window has taken in its duration.
+    void PlayAndWait(const QString &clip)
+    {
+        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+        form->PlayFile(clip);
+        ASSERT_TRUE(loaded.wait(15000));
+        ASSERT_FALSE(form->IsLoading);
+    }
+
+    static bool isRed(const QImage &shot, QPoint at)
+    {
+        const QColor colour = shot.pixelColor(at);
+        return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+    }
+
+    static QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+};
+
+} // namespace
+
+TEST(TimeText, HoursWrapAndFractionsAreCut)
+{
+    const struct {
+        int64_t ms;
+        const char *text;
+    } cases[] = {{0, "00:00:00"},       {1999, "00:00:01"},     {61000, "00:01:01"},
+                 {3723000, "01:02:03"}, {90000000, "01:00:00"}, {86399999, "23:59:59"}};
+    for (const auto &item : cases) {
+        EXPECT_EQ(displaytext::FormatTime(item.ms), QLatin1String(item.text)) << item.ms;
+    }
+}
+
+TEST_F(ControlsTest, VolumeSliderFollowsThePointer)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    ClickableImage *slider = form->Image1;
+    ASSERT_EQ(slider->width(), 85);
+    const struct {
+        int x;
+        int volume;
+        int fill;
+    } presses[] = {{42, 49, 42}, {84, 99, 84}, {0, 0, 0}, {17, 20, 17}};
+    for (const auto &press : presses) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(press.x, 10));
+        EXPECT_EQ(form->mpv->GetVolume(), press.volume) << press.x;
+        EXPECT_EQ(form->Image2->width(), press.fill) << press.x;
+        EXPECT_EQ(form->Image1->Tag, 0);
+    }
+
+    // Held down, the slider follows the pointer past both of its ends.
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(80, 10));
+    EXPECT_EQ(form->Image1->Tag, 999);
+    QTest::mouseMove(slider, QPoint(150, 10));
+    EXPECT_EQ(form->mpv->GetVolume(), 100);
+    EXPECT_EQ(form->Image2->width(), 150);
+    QTest::mouseMove(slider, QPoint(-20, 10));
+    EXPECT_EQ(form->mpv->GetVolume(), 0);
+    EXPECT_EQ(form->Image2->width(), 0);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(-20, 10));
+    EXPECT_EQ(form->Image1->Tag, 0);
+    // Moves without a press change nothing.
+    QTest::mouseMove(slider, QPoint(60, 10));
+    EXPECT_EQ(form->mpv->GetVolume(), 0);
+}
+
+TEST_F(ControlsTest, MuteRestoresTheVolumeAndTheExactFill)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(30, 10));
+    ASSERT_EQ(form->mpv->GetVolume(), 35);
+
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    EXPECT_FALSE(form->SpeedButton3->isVisible());
+    EXPECT_TRUE(form->SpeedButton10->isVisible());
+    EXPECT_EQ(form->mpv->GetVolume(), 0);
+    EXPECT_EQ(form->Image2->width(), 0);
+
+    // Pressing the slider while muted changes the volume at once and leaves
+    // the crossed-out loudspeaker; unmuting brings back what muting saved.
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(form->mpv->GetVolume(), 71);
+    EXPECT_TRUE(form->SpeedButton10->isVisible());
+
+    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
+    EXPECT_TRUE(form->SpeedButton3->isVisible());
+    EXPECT_FALSE(form->SpeedButton10->isVisible());
+    EXPECT_EQ(form->mpv->GetVolume(), 35);
+    EXPECT_EQ(form->Image2->width(), 30);
+}
+
+TEST_F(ControlsTest, OnlyThePairItselfSwapsThePair)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    ASSERT_TRUE(form->mpv->IsPlaying());
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(form->mpv->IsPaused());
+    EXPECT_TRUE(form->SpeedButton9->isVisible());
+
+    form->MenuItem41->trigger(); // context menu "Pause" resumes a paused player
+    EXPECT_TRUE(form->mpv->IsPlaying());
+    form->MenuItem41->trigger();
+    EXPECT_TRUE(form->mpv->IsPaused());
+    form->MenuItem43->trigger(); // "Play"
+    EXPECT_TRUE(form->mpv->IsPlaying());
+    QTest::mouseClick(form->SpeedButton8, Qt::LeftButton); // Stop
+    EXPECT_TRUE(form->mpv->IsPaused());
+    EXPECT_TRUE(form->SpeedButton9->isVisible());
+    EXPECT_FALSE(form->SpeedButton1->isVisible());
+
+    // The pair acts on the real state: paused, so its click plays.
+    QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
+    EXPECT_TRUE(form->mpv->IsPlaying());
+    EXPECT_TRUE(form->SpeedButton9->isVisible());
+    QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
+    EXPECT_TRUE(form->mpv->IsPaused());
+    EXPECT_TRUE(form->SpeedButton1->isVisible());
+    EXPECT_FALSE(form->SpeedButton9->isVisible());
+
+    // A file started while the pair shows "play" plays all the same.
+    PlayAndWait(testmedia::VideoWithAudio(3));
+    EXPECT_TRUE(form->mpv->IsPlaying());
+    EXPECT_TRUE(form->SpeedButton1->isVisible());
+}
+
+TEST_F(ControlsTest, ProgressFillAndTimes)
+{
+    form->resize(570, 400);
+    QApplication::processEvents();
+    ASSERT_EQ(form->Panel1->width(), 430);
+    form->Duration = 60000;
+    emit form->mpv->OnTimeChanged(nullptr, 30000);
+    EXPECT_EQ(form->Panel2->width(), 215);
+    EXPECT_EQ(form->CurTime->text(), QStringLiteral("00:00:30"));
+    emit form->mpv->OnTimeChanged(nullptr, 90000000);
+    EXPECT_EQ(form->CurTime->text(), QStringLiteral("01:00:00"));
+    form->Duration = 0;
+    emit form->mpv->OnTimeChanged(nullptr, 5000);
+    EXPECT_EQ(form->Panel2->width(), 0);
+}
+
+TEST_F(ControlsTest, ClickOnTheBarSeeks)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    EXPECT_EQ(form->TotalTime->text(), QStringLiteral("00:00:10"));
+    form->mpv->SetPaused(true);
+    const int width = form->Panel1->width();
+    QTest::mouseClick(form->Panel1, Qt::RightButton, {}, QPoint(width / 2, 5));
+    const int32_t target = displaytext::RoundedRatio(int64_t{width / 2} * form->Duration, width);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() == target; }))
+        << form->mpv->GetPositionMs() << " for " << target;
+}
+
+TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    form->mpv->SetPaused(true);
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() > 9000; }));
+    QTest::mouseClick(form->SpeedButton7, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() < 100; }));
+
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->PopupMenu1->isVisible(); }));
+    EXPECT_EQ(form->PopupMenu1->pos(),
+              form->SpeedButton5->mapToGlobal(QPoint(0, form->SpeedButton5->height())));
+    form->PopupMenu1->actions().at(1)->trigger(); // "0.5x"
+    form->PopupMenu1->hide();
+    EXPECT_DOUBLE_EQ(form->mpv->GetPropertyDouble(mpvprop::Speed), 0.5);
+}
+
+TEST_F(ControlsTest, EscapeWhileWindowedDoesNothing)
+{
+    const QRect before = form->geometry();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(form->IsFullscreen);
+    EXPECT_EQ(form->geometry(), before);
+    EXPECT_TRUE(form->StatusBar1->isVisible());
+}
+
+TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    const QRect windowed = form->geometry();
+    const WId videoWindow = form->mpv->winId();
+    const QRect screen = form->screen()->geometry();
+
+    // The keys work whatever has the focus: here the playlist grid.
+    form->SG->show();
+    form->activateWindow();
+    form->SG->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F);
+    ASSERT_TRUE(form->IsFullscreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == screen; }));
+    EXPECT_FALSE(form->Panel3->isVisible());
+    EXPECT_FALSE(form->StatusBar1->isVisible());
+    EXPECT_FALSE(form->MainMenu1->isVisible());
+    EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    form->SG->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QImage shot = Screen();
+        return isRed(shot, QPoint(40, screen.height() - 40)) &&
+               isRed(shot, QPoint(screen.width() - 40, 40));
+    })) << "the video does not fill the screen";
+
+    // The control panel follows the pointer at the bottom edge.
+    emit form->mpv->OnMouseMove(form->mpv, {}, 100, form->height() - 10);
+    EXPECT_TRUE(form->Panel3->isVisible());
+    emit form->mpv->OnMouseMove(form->mpv, {}, 100, 100);
+    EXPECT_FALSE(form->Panel3->isVisible());
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(form->IsFullscreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == windowed; }))
+        << "back at " << form->geometry().x() << "," << form->geometry().y();
+    EXPECT_TRUE(form->Panel3->isVisible());
+    EXPECT_TRUE(form->StatusBar1->isVisible());
+    EXPECT_TRUE(form->MainMenu1->isVisible());
+    EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    // Windowed, the pointer at the bottom changes nothing.
+    emit form->mpv->OnMouseMove(form->mpv, {}, 100, form->height() - 10);
+    EXPECT_TRUE(form->Panel3->isVisible());
+
+    // The engine kept drawing into the same window all along.
+    EXPECT_TRUE(form->mpv->Initialized());
+    EXPECT_EQ(form->mpv->winId(), videoWindow);
+    const QPoint videoMiddle = form->mpv->mapToGlobal(form->mpv->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QImage shot = Screen();
+        return isRed(shot, videoMiddle) && !isRed(shot, QPoint(screen.width() - 20, 20));
+    })) << "the video is not back in the window";
+}
+
+TEST_F(ControlsTest, TheEndOfAFilePlaysTheNextEntry)
+{
+    const QString first = testmedia::VideoWithAudio(2);
+    const QString second = testmedia::VideoWithAudio(3);
+    form->AddToPlaylist(first, false);
+    form->AddToPlaylist(second, false);
+    PlayAndWait(first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile == second; }, 15000));
+    // The last entry ends: nothing follows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPaused(); }, 15000));
+    EXPECT_EQ(form->CurrentFile, second);
+}
