@@ -21,8 +21,6 @@ public:
         }
     }
 
-    void Reset() { m_state.store(0, std::memory_order_release); }
-
 private:
     std::atomic<int> m_state{0};
 };

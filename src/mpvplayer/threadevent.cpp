@@ -61,11 +61,14 @@ void TMPVPlayerCustomThreadEvent::RequestTermination()
 
 void TMPVPlayerCustomThreadEvent::run()
 {
+    // The wait consumes the signal. It is not reset again after posting: the
+    // posted run may already have drained the engine's queue on the main
+    // thread, and a signal for an event queued since then would be lost,
+    // leaving that event unhandled until some later event wakes us.
     do {
         Event.Wait();
         QMetaObject::invokeMethod(this, &TMPVPlayerCustomThreadEvent::DoEvent,
                                   Qt::QueuedConnection);
-        Event.Reset();
     } while (!m_terminated.load(std::memory_order_acquire));
 }
 

@@ -70,15 +70,19 @@ TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
                      [&](QObject *, int32_t position) { reported << position; });
     player->AutoStartPlayback = false;
     PlayAndWait(testmedia::VideoWithAudio());
-    // Paused at the first frame: the first tick reports, the next ones do not.
+    // Paused at the first frame: once it shows, the ticks report nothing more.
     ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
     QTest::qWait(500);
-    ASSERT_EQ(reported.size(), 1);
+    const int32_t still = reported.last();
+    reported.clear();
+    QTest::qWait(500);
+    EXPECT_TRUE(reported.isEmpty());
 
     // The same position in a new file is reported again.
     PlayAndWait(testmedia::VideoWithAudio());
-    ASSERT_TRUE(WaitFor([&] { return reported.size() == 2; }));
-    EXPECT_EQ(reported.last(), reported.first());
+    QTest::qWait(500);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last(), still);
 }
 
 TEST_F(PlayerTest, ReconfigurationRefreshesTracksBeforeItIsRaised)
