@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvin"));
-    QApplication::setApplicationDisplayName(QLatin1String(displaytext::ProgramTitle));
+    // No display name: the platform would append it to every window caption.
     QApplication::setWindowIcon(QIcon(pictures::AppIcon(64)));
 
     // Each reference is set before the next window is made, because the

@@ -132,6 +132,7 @@ private:
     void mpvEndFile(QObject *sender, int32_t reason);
     void mpvMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y);
     void FormKeyDown(const QKeyEvent &event);
+    bool IsOwnNativeWindow(const QObject *object) const;
     void SetStayOnTop();
     void CreateMenus();
     void CreateControlPanel();

@@ -173,7 +173,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         // Every key reaches the native window once, before it goes on to the
         // focused control (and, ignored, to its parents); it is not swallowed.
-        if (watched == windowHandle()) {
+        if (IsOwnNativeWindow(watched)) {
             FormKeyDown(*static_cast<QKeyEvent *>(event));
         }
         break;
@@ -187,6 +187,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::IsOwnNativeWindow(const QObject *object) const
+{
+    // Keys typed over the video arrive at the player's own native window, a
+    // child of ours.
+    for (auto *window = qobject_cast<const QWindow *>(object); window; window = window->parent()) {
+        if (window == windowHandle()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm1::FormKeyDown(const QKeyEvent &event)

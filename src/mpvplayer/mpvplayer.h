@@ -183,6 +183,10 @@ private:
     void HandlePropertyChange(QObject *sender, const mpv_event_property &property);
     void PositionTimerTick();
     static void WakeupCallback(void *context);
+    template <typename T>
+    T ReadProperty(const char *name, mpv_format format, int32_t AsyncId, T asyncAnswer);
+    template <typename T>
+    void WriteProperty(const char *name, mpv_format format, T value, int32_t AsyncId);
     template <typename Signal> bool IsAssigned(Signal signal) const;
 
     mpv_handle *m_handle = nullptr;

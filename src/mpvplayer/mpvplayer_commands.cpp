@@ -62,89 +62,66 @@ void TMPVPlayer::ApplyOption(const QString &option)
     m_lastError = libmpv.mpv_set_option_string(m_handle, name.constData(), value.constData());
 }
 
-bool TMPVPlayer::GetPropertyFlag(const char *name, int32_t AsyncId)
+template <typename T>
+T TMPVPlayer::ReadProperty(const char *name, mpv_format format, int32_t AsyncId, T asyncAnswer)
 {
     if (!m_initialized) {
-        return false;
+        return T{};
     }
     if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
-                                                    MPV_FORMAT_FLAG);
-        return true;
+        m_lastError =
+            libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(AsyncId), name, format);
+        return asyncAnswer;
     }
-    int flag = 0;
-    m_lastError = libmpv.mpv_get_property(m_handle, name, MPV_FORMAT_FLAG, &flag);
-    return m_lastError == 0 && flag != 0;
+    T value{};
+    m_lastError = libmpv.mpv_get_property(m_handle, name, format, &value);
+    return m_lastError == 0 ? value : T{};
+}
+
+template <typename T>
+void TMPVPlayer::WriteProperty(const char *name, mpv_format format, T value, int32_t AsyncId)
+{
+    if (!m_initialized) {
+        return;
+    }
+    // The engine copies the value before either call returns.
+    if (AsyncId > 0) {
+        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
+                                                    format, &value);
+    } else {
+        m_lastError = libmpv.mpv_set_property(m_handle, name, format, &value);
+    }
+}
+
+bool TMPVPlayer::GetPropertyFlag(const char *name, int32_t AsyncId)
+{
+    // A flag is an int on the engine's side, never a bool.
+    return ReadProperty<int>(name, MPV_FORMAT_FLAG, AsyncId, 1) != 0;
 }
 
 void TMPVPlayer::SetPropertyFlag(const char *name, bool value, int32_t AsyncId)
 {
-    if (!m_initialized) {
-        return;
-    }
-    int flag = value ? 1 : 0;
-    if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
-                                                    MPV_FORMAT_FLAG, &flag);
-    } else {
-        m_lastError = libmpv.mpv_set_property(m_handle, name, MPV_FORMAT_FLAG, &flag);
-    }
+    WriteProperty<int>(name, MPV_FORMAT_FLAG, value ? 1 : 0, AsyncId);
 }
 
 double TMPVPlayer::GetPropertyDouble(const char *name, int32_t AsyncId)
 {
-    if (!m_initialized) {
-        return 0.0;
-    }
-    if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
-                                                    MPV_FORMAT_DOUBLE);
-        return 0.0;
-    }
-    double value = 0.0;
-    m_lastError = libmpv.mpv_get_property(m_handle, name, MPV_FORMAT_DOUBLE, &value);
-    return m_lastError == 0 ? value : 0.0;
+    return ReadProperty<double>(name, MPV_FORMAT_DOUBLE, AsyncId, 0.0);
 }
 
 void TMPVPlayer::SetPropertyDouble(const char *name, double value, int32_t AsyncId)
 {
-    if (!m_initialized) {
-        return;
-    }
-    if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
-                                                    MPV_FORMAT_DOUBLE, &value);
-    } else {
-        m_lastError = libmpv.mpv_set_property(m_handle, name, MPV_FORMAT_DOUBLE, &value);
-    }
+    WriteProperty<double>(name, MPV_FORMAT_DOUBLE, value, AsyncId);
 }
 
 int64_t TMPVPlayer::GetPropertyInt64(const char *name, int32_t AsyncId)
 {
-    if (!m_initialized) {
-        return 0;
-    }
-    if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
-                                                    MPV_FORMAT_INT64);
-        return 0;
-    }
-    int64_t value = 0;
-    m_lastError = libmpv.mpv_get_property(m_handle, name, MPV_FORMAT_INT64, &value);
-    return m_lastError == 0 ? value : 0;
+    return ReadProperty<int64_t>(name, MPV_FORMAT_INT64, AsyncId, 0);
 }
 
 void TMPVPlayer::SetPropertyInt64(const char *name, int64_t value, int32_t AsyncId)
 {
-    if (!m_initialized) {
-        return;
-    }
-    if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
-                                                    MPV_FORMAT_INT64, &value);
-    } else {
-        m_lastError = libmpv.mpv_set_property(m_handle, name, MPV_FORMAT_INT64, &value);
-    }
+    WriteProperty<int64_t>(name, MPV_FORMAT_INT64, value, AsyncId);
 }
 
 QString TMPVPlayer::GetPropertyString(const char *name)

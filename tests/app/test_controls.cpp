@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -196,6 +197,30 @@ TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)
     form->PopupMenu1->actions().at(1)->trigger(); // "0.5x"
     form->PopupMenu1->hide();
     EXPECT_DOUBLE_EQ(form->mpv->GetPropertyDouble(mpvprop::Speed), 0.5);
+}
+
+TEST_F(ControlsTest, PointerAndKeysOverThePlayingVideoReachTheWindow)
+{
+    // Real X input, as a person gives it, over the engine's own window.
+    PlayAndWait(testmedia::VideoWithAudio());
+    const auto xdotool = [](const QStringList &args) {
+        return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+    };
+    const QPoint middle = form->mpv->mapToGlobal(form->mpv->rect().center());
+    QSignalSpy moves(form->mpv, &TMPVPlayer::OnMouseMove);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y())}));
+    ASSERT_TRUE(xdotool({"mousemove_relative", "5", "5"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !moves.isEmpty(); })) << "no pointer moves";
+
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPaused(); })) << "Space was not seen";
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPlaying(); }));
+
+    ASSERT_TRUE(xdotool({"click", "3"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->PopupMenu3->isVisible(); }))
+        << "no context menu";
+    form->PopupMenu3->hide();
 }
 
 TEST_F(ControlsTest, EscapeWhileWindowedDoesNothing)

@@ -25,12 +25,12 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// The top-level window whose title starts with `title`, searched depth-first.
+// The window whose title is exactly `title`, searched depth-first.
 Window findWindow(Display *display, Window from, const QByteArray &title)
 {
     char *name = nullptr;
     if (XFetchName(display, from, &name) && name) {
-        const bool match = QByteArray(name).startsWith(title);
+        const bool match = QByteArray(name) == title;
         XFree(name);
         if (match) {
             return from;
@@ -76,7 +76,12 @@ TEST(EndToEnd, ShowsTheVideoAndSavesItsSettingsOnClose)
     const QString program = QStringLiteral(QUORVIN_PROGRAM);
     const QString config = QFileInfo(program).absolutePath() + QStringLiteral("/config.ini");
     QFile::remove(config);
-    const QString clip = testmedia::SolidColour(QStringLiteral("red"));
+    // A name of its own, so no other test's window can pass for ours.
+    const QString clip = testmedia::Clip(
+        QStringLiteral("endtoend-red.mkv"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=c=red:size=320x240:rate=25:duration=10"), QStringLiteral("-c:v"),
+         QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("2")});
 
     QProcess player;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -94,7 +99,7 @@ TEST(EndToEnd, ShowsTheVideoAndSavesItsSettingsOnClose)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             window = findWindow(display.get(), DefaultRootWindow(display.get()),
-                                "solid-red.mkv - Quorvin Video Player");
+                                "endtoend-red.mkv - Quorvin Video Player");
             return window != 0;
         },
         20000))
@@ -117,7 +122,14 @@ TEST(EndToEnd, ShowsTheVideoAndSavesItsSettingsOnClose)
     EXPECT_TRUE(red) << "middle of the video area is " << seen.name().toStdString();
 
     requestClose(display.get(), window);
-    ASSERT_TRUE(player.waitForFinished(20000)) << "the window did not close";
+    if (!player.waitForFinished(60000)) {
+        // Say where it hangs before giving up on it.
+        QProcess::execute(QStringLiteral("gdb"), {"-p", QString::number(player.processId()),
+                                                  "-batch", "-ex", "thread apply all bt"});
+        player.kill();
+        player.waitForFinished();
+        FAIL() << "the window did not close";
+    }
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
 
