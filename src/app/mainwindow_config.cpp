@@ -54,10 +54,13 @@ void TForm1::SaveConfig()
     config.SubtitleColor = BgrFromColor(ConfigDlg->SubtitleColor());
     config.ScreenshotLocation = ConfigDlg->ItemIndex();
     config.ScreenshotPath = ConfigDlg->Edit1->text();
-    config.WindowLeft = x();
-    config.WindowTop = y();
-    config.WindowWidth = width();
-    config.WindowHeight = height();
+    // Closed while fullscreen, the window comes back next time as it was
+    // before, not as a window the size of the screen.
+    const QRect bounds = IsFullscreen ? SavedBounds : QRect(pos(), size());
+    config.WindowLeft = bounds.x();
+    config.WindowTop = bounds.y();
+    config.WindowWidth = bounds.width();
+    config.WindowHeight = bounds.height();
     config.Volume = CurrentVolume();
     WriteAppConfig(ini, config);
     if (!ini.Save(path)) {

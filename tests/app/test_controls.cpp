@@ -297,3 +297,19 @@ TEST_F(ControlsTest, TheEndOfAFilePlaysTheNextEntry)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPaused(); }, 15000));
     EXPECT_EQ(form->CurrentFile, second);
 }
+
+TEST_F(ControlsTest, ClosingWhileFullscreenStoresTheWindowedBounds)
+{
+    const QRect windowed = form->geometry();
+    form->ToggleFullscreen();
+    ASSERT_TRUE(form->IsFullscreen);
+    Close();
+    const QByteArray text = ReadConfig();
+    EXPECT_TRUE(text.contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
+                                  .arg(windowed.x())
+                                  .arg(windowed.y())
+                                  .arg(windowed.width())
+                                  .arg(windowed.height())
+                                  .toUtf8()))
+        << text.constData();
+}
