@@ -241,6 +241,8 @@ void TForm1::CreateMenus()
             [this](const QPoint &at) { PopupMenu3->popup(mpv->mapToGlobal(at)); });
 
     connect(MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
+    // Exit closes the window as its close button does, settings saved.
+    connect(MenuItem4, &QAction::triggered, this, &QWidget::close);
 }
 
 void TForm1::FormCreate()

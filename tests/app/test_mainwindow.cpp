@@ -57,6 +57,15 @@ TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
     EXPECT_EQ(ReadConfig(), stored);
 }
 
+TEST_F(WindowTest, ExitClosesTheWindowAndSavesTheSettings)
+{
+    Create();
+    Show();
+    form->MenuItem4->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100"));
+}
+
 TEST_F(WindowTest, VolumeFill)
 {
     const struct {
