@@ -66,4 +66,10 @@ describe_machine() {
     --msg-level=all=no,vo/gpu=v "$clip" 2>&1 | sed -n "s/.*GL_RENDERER='\(.*\)'.*/\1/p" | head -n 1)"
   echo "Display: Xvfb $DISPLAY, OpenGL: ${renderer:-unknown}"
   echo "Engine: $(mpv --version | head -n 1)"
+  report_load
+}
+
+# Other work on the two cores skews every figure: say how busy the machine was.
+report_load() {
+  echo "Load average (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
 }

@@ -115,17 +115,23 @@ def picture_moves(probe, rect, apart=0.5):
     return digest(probe, rect) != first
 
 
-def engine_window_area(timeout=20.0):
+def engine_window_area(timeout=20.0, settle=1.0):
     """The on-screen rectangle of the engine's video window (the one window on
-    the private display whose class is the engine's)."""
+    the private display whose class is the engine's), once it has kept its
+    place and size for settle seconds: the engine makes it at a default size
+    and follows the panel's size a moment later."""
     pattern = re.compile(r'\("[^"]*" "mpv"\)\s+(\d+)x(\d+)[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)')
     deadline = time.monotonic() + timeout
+    last, since = None, 0.0
     while time.monotonic() < deadline:
         tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True,
                               text=True).stdout
         match = pattern.search(tree)
-        if match:
-            width, height, x, y = (int(value) for value in match.groups())
+        current = match.groups() if match else None
+        if current != last:
+            last, since = current, time.monotonic()
+        elif current and time.monotonic() - since >= settle:
+            width, height, x, y = (int(value) for value in current)
             return Rect(x, y, width, height)
         time.sleep(0.1)
     raise RuntimeError("no engine video window appeared")

@@ -18,11 +18,12 @@ MEMORY_EXTRA_MIB = 35
 # player does the same work: the library's defaults (no config, no on-screen
 # controller, no terminal, no default key bindings), then the player's own
 # options. The program leaves the video output to the engine, which picks
-# "gpu" first.
+# "gpu" first. Its "seekbarkeyframes=no" is left out: the engine has no such
+# option, refuses it, and the command line would stop on it.
 MPV_OPTIONS = [
     "--no-config", "--profile=libmpv", "--vo=gpu",
     "--hwdec=no", "--keep-open=always", "--vd-lavc-dr=no", "--hr-seek=yes",
-    "--hr-seek-framedrop=no", "--seekbarkeyframes=no", "--ytdl=yes",
+    "--hr-seek-framedrop=no", "--ytdl=yes",
     "--input-vo-keyboard=no", "--input-cursor=no", "--cursor-autohide=no", "--gpu-sw=yes",
     "--audio-fallback-to-null=yes",
 ]
@@ -127,4 +128,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except RuntimeError as error:
+        print(f"The measurement could not run: {error}")
+        sys.exit(1)

@@ -14,5 +14,6 @@ clip="$(make_clip red-640x360.mkv 'color=c=red:size=640x360:rate=25:duration=60'
 echo "== Start-up, CPU and memory: quorvin against mpv =="
 describe_machine "$clip"
 echo "Clip: $clip (640x360, 25 fps, solid red, H.264 + AAC tone, 60 s)"
-python3 "$bench_dir/startup_vs_mpv.py" --quorvin "$build/quorvin" \
+python3 -B "$bench_dir/startup_vs_mpv.py" --quorvin "$build/quorvin" \
   --probe "$build/bench/screen_probe" --clip "$clip" --runs "$runs"
+report_load
