@@ -5,6 +5,7 @@
 #include "displaytext.h"
 #include "forms.h"
 #include "infodlg.h"
+#include "libmpv_binding.h"
 #include "mainwindow.h"
 #include "pictures.h"
 #include "webdlg.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The engine library and its dependencies take as long to map as the GUI
+    // takes to start: let the two overlap.
+    PreloadLibMPV(ConfiguredLibMPVPath());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvin"));
     // No display name: the platform would append it to every window caption.

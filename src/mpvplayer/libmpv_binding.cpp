@@ -4,6 +4,7 @@
 
 #include <QLibrary>
 #include <clocale>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,17 @@ namespace {
 // library mapped for whoever still runs code from it.
 std::unique_ptr<QLibrary> library;
 std::vector<std::unique_ptr<QLibrary>> replacedLibraries;
+std::future<void> preload;
+
+std::unique_ptr<QLibrary> makeLibrary(const QString &path)
+{
+    auto lib = std::make_unique<QLibrary>(path.isEmpty() ? DefaultLibMPVPath() : path);
+    // The engine and the libraries it pulls in (OpenGL drivers, decoders) keep
+    // threads and per-process state that do not survive being unmapped; an
+    // unload releases our handle but leaves the code in place.
+    lib->setLoadHints(QLibrary::PreventUnloadHint);
+    return lib;
+}
 
 bool resolveAll(QLibrary &lib)
 {
@@ -35,13 +47,29 @@ QString DefaultLibMPVPath()
     return QString::fromLatin1(mpvplayer::DefaultLibMPVFileName);
 }
 
+QString ConfiguredLibMPVPath()
+{
+    const QString chosen = qEnvironmentVariable(mpvplayer::LibMPVEnvironmentVariable);
+    return chosen.isEmpty() ? DefaultLibMPVPath() : chosen;
+}
+
+void PreloadLibMPV(const QString &path)
+{
+    if (preload.valid() || library) {
+        return;
+    }
+    // The worker's own handle is dropped unreleased: the mapping stays for
+    // LoadLibMPV, which takes a handle of its own.
+    preload = std::async(std::launch::async, [path] { (void)makeLibrary(path)->load(); });
+}
+
 int32_t LoadLibMPV(const QString &path)
 {
-    auto next = std::make_unique<QLibrary>(path.isEmpty() ? DefaultLibMPVPath() : path);
-    // The engine and the libraries it pulls in (OpenGL drivers, decoders) keep
-    // threads and per-process state that do not survive being unmapped; an
-    // unload releases our handle but leaves the code in place.
-    next->setLoadHints(QLibrary::PreventUnloadHint);
+    if (preload.valid()) {
+        preload.wait();
+        preload = {};
+    }
+    auto next = makeLibrary(path);
     if (!next->load()) {
         return mpvcode::Generic;
     }

@@ -102,3 +102,13 @@ mpv_handle *CreateEngineHandle();
 
 // The file name the binding opens for an empty path.
 QString DefaultLibMPVPath();
+
+// The engine library this process uses: the file named by the environment
+// variable QUORVIN_LIBMPV, or the default.
+QString ConfiguredLibMPVPath();
+
+// Starts mapping the engine library on a worker thread and returns at once, so
+// that the program's own start-up runs while the loader works through the
+// engine's many dependencies. The next LoadLibMPV waits for it and finds the
+// library mapped; nothing else changes.
+void PreloadLibMPV(const QString &path);

@@ -1,7 +1,6 @@
 #include "mpvplayer.h"
 
 #include "libmpv_binding.h"
-#include "libmpv_names.h"
 #include "mpvproperties.h"
 #include "threadevent.h"
 
@@ -44,16 +43,9 @@ void insertSorted(QStringList &list, const QString &value)
     list.insert(position, value);
 }
 
-QString libraryFileNameFromEnvironment()
-{
-    const QString chosen = qEnvironmentVariable(mpvplayer::LibMPVEnvironmentVariable);
-    return chosen.isEmpty() ? DefaultLibMPVPath() : chosen;
-}
-
 } // namespace
 
-TMPVPlayer::TMPVPlayer(QWidget *parent)
-    : QWidget(parent), m_libraryFileName(libraryFileNameFromEnvironment())
+TMPVPlayer::TMPVPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(ConfiguredLibMPVPath())
 {
     resize(320, 240);
     setFocusPolicy(Qt::StrongFocus);
