@@ -158,6 +158,8 @@ void TMPVPlayer::StartEngine()
     }
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::CacheBufferingState, MPV_FORMAT_INT64);
+    // Lets the position timer leave a paused engine alone.
+    libmpv.mpv_observe_property(m_handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
     m_lastError = libmpv.mpv_initialize(m_handle);
     if (m_lastError != 0) {
         abandon();
@@ -211,6 +213,8 @@ void TMPVPlayer::StopEngine()
     SendCommand({QString::fromLatin1(mpvcmd::Stop)});
     m_positionTimer.stop();
     m_lastPosition = -1;
+    m_enginePaused = false;
+    m_positionMayHaveMoved = true;
     if (libmpv.mpv_set_wakeup_callback && m_handle) {
         libmpv.mpv_set_wakeup_callback(m_handle, nullptr, this);
     }

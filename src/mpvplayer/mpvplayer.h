@@ -201,5 +201,9 @@ private:
     QString m_libraryFileName;
     QTimer m_positionTimer;
     int32_t m_lastPosition = -1;
+    // What the engine last said of its pause, and whether anything may have
+    // moved the position since the timer last read it.
+    bool m_enginePaused = false;
+    bool m_positionMayHaveMoved = true;
     TMPVPlayerRenderMode m_rendererMode = rmEmbedding;
 };

@@ -24,6 +24,17 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
         }
         const auto replyId = static_cast<int32_t>(static_cast<uint32_t>(event->reply_userdata));
         switch (event->event_id) {
+        case MPV_EVENT_START_FILE:
+        case MPV_EVENT_END_FILE:
+        case MPV_EVENT_FILE_LOADED:
+        case MPV_EVENT_SEEK:
+        case MPV_EVENT_PLAYBACK_RESTART:
+            m_positionMayHaveMoved = true;
+            break;
+        default:
+            break;
+        }
+        switch (event->event_id) {
         case MPV_EVENT_SHUTDOWN:
             StopEngine();
             return;
@@ -93,6 +104,11 @@ void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property 
             SetPaused(true);
             emit OnEndFile(sender, 0);
         }
+    } else if (std::strcmp(property.name, mpvprop::Pause) == 0) {
+        if (property.format == MPV_FORMAT_FLAG) {
+            m_enginePaused = *static_cast<const int *>(property.data) == 1;
+            m_positionMayHaveMoved = true;
+        }
     } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
         if (property.format == MPV_FORMAT_INT64) {
             const int64_t percent = *static_cast<const int64_t *>(property.data);
@@ -104,10 +120,17 @@ void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property 
 void TMPVPlayer::PositionTimerTick()
 {
     m_positionTimer.stop();
-    const int32_t position = GetPositionMs();
-    if (position != m_lastPosition && IsAssigned(&TMPVPlayer::OnTimeChanged)) {
-        emit OnTimeChanged(&m_positionTimer, position);
-        m_lastPosition = position;
+    // A paused engine that nothing has moved since the last look stands where
+    // it stood: asking it again would wake its threads seven times a second
+    // for nothing.
+    const bool standsStill = m_enginePaused && !m_positionMayHaveMoved && m_lastPosition != -1;
+    if (!standsStill && IsAssigned(&TMPVPlayer::OnTimeChanged)) {
+        m_positionMayHaveMoved = false;
+        const int32_t position = GetPositionMs();
+        if (position != m_lastPosition) {
+            emit OnTimeChanged(&m_positionTimer, position);
+            m_lastPosition = position;
+        }
     }
     // A handler may have stopped the engine, which disables the timer for good.
     if (m_initialized) {

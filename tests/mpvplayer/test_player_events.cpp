@@ -4,6 +4,7 @@
 #include "playerfixture.h"
 
 #include <QStringList>
+#include <cstdlib>
 
 TEST_F(PlayerTest, StartPositionIsAppliedBeforeFileLoaded)
 {
@@ -77,6 +78,19 @@ TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
     reported.clear();
     QTest::qWait(500);
     EXPECT_TRUE(reported.isEmpty());
+
+    // A seek moves a paused player: the ticks see it.
+    player->SetPositionMs(3000);
+    // (The engine lands on the frame there, a few milliseconds off.)
+    ASSERT_TRUE(
+        WaitFor([&] { return !reported.isEmpty() && std::abs(reported.last() - 3000) < 40; }));
+    reported.clear();
+    player->SetPositionMs(0);
+    ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
+    QTest::qWait(500);
+    const int32_t stillAgain = reported.last();
+    EXPECT_EQ(stillAgain, still);
+    reported.clear();
 
     // The same position in a new file is reported again.
     PlayAndWait(testmedia::VideoWithAudio());
