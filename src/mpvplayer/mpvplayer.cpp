@@ -215,6 +215,7 @@ void TMPVPlayer::StopEngine()
     m_lastPosition = -1;
     m_enginePaused = false;
     m_positionMayHaveMoved = true;
+    m_positionTracking = false;
     if (libmpv.mpv_set_wakeup_callback && m_handle) {
         libmpv.mpv_set_wakeup_callback(m_handle, nullptr, this);
     }

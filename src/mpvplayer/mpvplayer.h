@@ -182,6 +182,7 @@ private:
     void HandleEngineEvents(QObject *sender);
     void HandlePropertyChange(QObject *sender, const mpv_event_property &property);
     void PositionTimerTick();
+    void PositionMayHaveMoved();
     static void WakeupCallback(void *context);
     template <typename T>
     T ReadProperty(const char *name, mpv_format format, int32_t AsyncId, T asyncAnswer);
@@ -205,5 +206,8 @@ private:
     // moved the position since the timer last read it.
     bool m_enginePaused = false;
     bool m_positionMayHaveMoved = true;
+    // The timer runs from the first file loaded until the engine stops, but
+    // sleeps while a paused engine stands still.
+    bool m_positionTracking = false;
     TMPVPlayerRenderMode m_rendererMode = rmEmbedding;
 };

@@ -29,7 +29,7 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
         case MPV_EVENT_FILE_LOADED:
         case MPV_EVENT_SEEK:
         case MPV_EVENT_PLAYBACK_RESTART:
-            m_positionMayHaveMoved = true;
+            PositionMayHaveMoved();
             break;
         default:
             break;
@@ -64,6 +64,7 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
             emit OnEndFile(sender, static_cast<const mpv_event_end_file *>(event->data)->reason);
             break;
         case MPV_EVENT_FILE_LOADED:
+            m_positionTracking = true;
             m_positionTimer.start();
             m_lastPosition = -1;
             if (m_startPosition > 0) {
@@ -107,7 +108,7 @@ void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property 
     } else if (std::strcmp(property.name, mpvprop::Pause) == 0) {
         if (property.format == MPV_FORMAT_FLAG) {
             m_enginePaused = *static_cast<const int *>(property.data) == 1;
-            m_positionMayHaveMoved = true;
+            PositionMayHaveMoved();
         }
     } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
         if (property.format == MPV_FORMAT_INT64) {
@@ -121,19 +122,27 @@ void TMPVPlayer::PositionTimerTick()
 {
     m_positionTimer.stop();
     // A paused engine that nothing has moved since the last look stands where
-    // it stood: asking it again would wake its threads seven times a second
-    // for nothing.
-    const bool standsStill = m_enginePaused && !m_positionMayHaveMoved && m_lastPosition != -1;
-    if (!standsStill && IsAssigned(&TMPVPlayer::OnTimeChanged)) {
-        m_positionMayHaveMoved = false;
-        const int32_t position = GetPositionMs();
-        if (position != m_lastPosition) {
-            emit OnTimeChanged(&m_positionTimer, position);
-            m_lastPosition = position;
-        }
+    // it stood: the timer sleeps until an engine event says otherwise, rather
+    // than wake this thread and the engine's seven times a second for nothing.
+    if (m_enginePaused && !m_positionMayHaveMoved && m_lastPosition != -1) {
+        return;
     }
-    // A handler may have stopped the engine, which disables the timer for good.
-    if (m_initialized) {
+    m_positionMayHaveMoved = false;
+    const int32_t position = GetPositionMs();
+    if (position != m_lastPosition && IsAssigned(&TMPVPlayer::OnTimeChanged)) {
+        emit OnTimeChanged(&m_positionTimer, position);
+        m_lastPosition = position;
+    }
+    // A handler may have stopped the engine, which ends the tracking.
+    if (m_positionTracking) {
+        m_positionTimer.start();
+    }
+}
+
+void TMPVPlayer::PositionMayHaveMoved()
+{
+    m_positionMayHaveMoved = true;
+    if (m_positionTracking && !m_positionTimer.isActive()) {
         m_positionTimer.start();
     }
 }
