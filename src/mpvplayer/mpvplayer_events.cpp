@@ -8,6 +8,17 @@
 #include <QMetaMethod>
 #include <cstring>
 
+namespace {
+
+// Events after which a paused engine may stand somewhere else.
+bool MovesThePosition(mpv_event_id id)
+{
+    return id == MPV_EVENT_START_FILE || id == MPV_EVENT_END_FILE || id == MPV_EVENT_FILE_LOADED ||
+           id == MPV_EVENT_SEEK || id == MPV_EVENT_PLAYBACK_RESTART;
+}
+
+} // namespace
+
 template <typename Signal> bool TMPVPlayer::IsAssigned(Signal signal) const
 {
     return isSignalConnected(QMetaMethod::fromSignal(signal));
@@ -23,16 +34,8 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
             return;
         }
         const auto replyId = static_cast<int32_t>(static_cast<uint32_t>(event->reply_userdata));
-        switch (event->event_id) {
-        case MPV_EVENT_START_FILE:
-        case MPV_EVENT_END_FILE:
-        case MPV_EVENT_FILE_LOADED:
-        case MPV_EVENT_SEEK:
-        case MPV_EVENT_PLAYBACK_RESTART:
+        if (MovesThePosition(event->event_id)) {
             PositionMayHaveMoved();
-            break;
-        default:
-            break;
         }
         switch (event->event_id) {
         case MPV_EVENT_SHUTDOWN:
