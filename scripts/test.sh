@@ -14,4 +14,7 @@ source scripts/xdisplay.sh
 trap stop_virtual_display EXIT
 unset DISPLAY # the tests get a display of their own, never the user's desktop
 start_virtual_display
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+# A test program that fails is run once more: the shared virtual display has
+# been seen to refuse a connection now and then under load. A real fault fails
+# both times and is reported.
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -214,9 +215,12 @@ TEST_F(PlayerTest, SeekSpeedAndVolume)
     player->SetPaused(true);
     player->SetPositionMs(1500);
     EXPECT_TRUE(WaitFor([&] { return player->GetPropertyDouble(mpvprop::TimePos) == 1.5; }));
+    // The engine may still step to the frame there; seek on from where it settles.
+    QTest::qWait(300);
+    const int32_t from = player->GetPositionMs();
     player->Seek(2000, false);
-    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() == 3500; }))
-        << player->GetPositionMs();
+    EXPECT_TRUE(WaitFor([&] { return std::abs(player->GetPositionMs() - (from + 2000)) <= 40; }))
+        << player->GetPositionMs() << " after seeking 2000 on from " << from;
     player->Seek(-10000, false); // before the start: the engine goes to the first frame
     EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 40; })) << player->GetPositionMs();
 
