@@ -37,6 +37,8 @@ public:
     void PlayFile(const QString &path);
     // Adds an entry unless present (ignoring case) and selects its row.
     void AddToPlaylist(const QString &entry, bool showPanel);
+    // The index of an entry, compared ignoring case; -1 when absent.
+    qsizetype PlaylistIndexOf(const QString &entry) const;
     void EnterFullscreen();
     void LeaveFullscreen();
     void ToggleFullscreen();

@@ -147,13 +147,8 @@ void TForm1::mpvEndFile(QObject *, int32_t)
     if (IsLoading) {
         return; // the end of the file that PlayFile is replacing
     }
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < Playlist.size(); ++i) {
-        if (Playlist.at(i).compare(CurrentFile, Qt::CaseInsensitive) == 0) {
-            next = i + 1;
-            break;
-        }
-    }
+    // Not in the list (cleared or replaced since it started): the first entry.
+    const qsizetype next = PlaylistIndexOf(CurrentFile) + 1;
     if (next < Playlist.size()) {
         PlayFile(Playlist.at(next));
     }

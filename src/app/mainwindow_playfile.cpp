@@ -58,15 +58,7 @@ void TForm1::AddToPlaylist(const QString &entry, bool showPanel)
         Splitter1->setVisible(true);
         SG->setVisible(true);
     }
-    qsizetype index = Playlist.indexOf(entry);
-    if (index < 0) {
-        for (qsizetype i = 0; i < Playlist.size(); ++i) {
-            if (Playlist.at(i).compare(entry, Qt::CaseInsensitive) == 0) {
-                index = i;
-                break;
-            }
-        }
-    }
+    qsizetype index = PlaylistIndexOf(entry);
     if (index < 0) {
         Playlist.append(entry);
         index = Playlist.size() - 1;
@@ -77,4 +69,15 @@ void TForm1::AddToPlaylist(const QString &entry, bool showPanel)
         SG->setItem(static_cast<int>(index), 1, new QTableWidgetItem(entry));
     }
     SG->selectRow(static_cast<int>(index));
+}
+
+qsizetype TForm1::PlaylistIndexOf(const QString &entry) const
+{
+    // Entries are compared ignoring letter case, so no two differ only in it.
+    for (qsizetype i = 0; i < Playlist.size(); ++i) {
+        if (Playlist.at(i).compare(entry, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
 }
