@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libmpv-dev libmpv2 libsdl2-dev
-  libgtest-dev
+  libgtest-dev libx11-dev
   ffmpeg xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
 )
 if [ "${QUORVIN_WITH_BENCH:-0}" = 1 ]; then
