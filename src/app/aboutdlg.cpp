@@ -22,13 +22,8 @@ QLabel *addText(QWidget *parent, const QString &text, int y, int height)
 
 } // namespace
 
-TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent)
+TAboutDlg::TAboutDlg(QWidget *parent) : SecondaryDialog(tr("About"), QSize(544, 432), parent)
 {
-    // Before the native window exists, so no re-creation is needed.
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowTitle(tr("About"));
-    setFixedSize(544, 432);
-
     // The text colour is set too, or a dark desktop theme would put light text
     // on the white page.
     QPalette page = palette();
@@ -66,11 +61,4 @@ TAboutDlg::TAboutDlg(QWidget *parent) : QDialog(parent)
     Button1->setGeometry(544 - 24 - 90, 432 - 16 - 28, 90, 28);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
-}
-
-void TAboutDlg::ShowDialog()
-{
-    show();
-    raise();
-    activateWindow();
 }

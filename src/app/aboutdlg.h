@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "secondarydialog.h"
 
 class QPushButton;
 
 // The program's name, version and rights.
-class TAboutDlg : public QDialog {
+class TAboutDlg : public SecondaryDialog {
     Q_OBJECT
 public:
     explicit TAboutDlg(QWidget *parent = nullptr);
-
-    // Brings the dialog to the front, opening it if needed.
-    void ShowDialog();
 
     QPushButton *Button1 = nullptr;
 };

@@ -15,13 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TConfigDlg::TConfigDlg(QWidget *parent) : QDialog(parent)
+TConfigDlg::TConfigDlg(QWidget *parent) : SecondaryDialog(tr("Config"), QSize(487, 292), parent)
 {
-    // Before the native window exists, so no re-creation is needed.
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowTitle(tr("Config"));
-    setFixedSize(487, 292);
-
     RadioGroup1 = new QGroupBox(tr("Screenshot location"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(12, 10, 463, 110);
@@ -73,13 +68,6 @@ void TConfigDlg::FormCreate()
     if (Form1) {
         Form1->LoadConfig();
     }
-}
-
-void TConfigDlg::ShowDialog()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 int TConfigDlg::ItemIndex() const

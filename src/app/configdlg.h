@@ -1,7 +1,8 @@
 #pragma once
 
+#include "secondarydialog.h"
+
 #include <QColor>
-#include <QDialog>
 #include <QFont>
 
 class QButtonGroup;
@@ -14,7 +15,7 @@ class QPushButton;
 // The settings the user edits by hand: where screenshots go and how subtitles
 // look. The controls themselves hold the values; the main window reads and
 // writes them when it loads and saves config.ini.
-class TConfigDlg : public QDialog {
+class TConfigDlg : public SecondaryDialog {
     Q_OBJECT
 public:
     explicit TConfigDlg(QWidget *parent = nullptr);
@@ -24,9 +25,6 @@ public:
     // controls through that pointer, which cannot be set while the
     // constructor is still running.
     void FormCreate();
-
-    // Brings the dialog to the front, opening it if needed.
-    void ShowDialog();
 
     // Screenshot location: 0 beside the video, 1 ask each time, 2 the directory
     // in Edit1, -1 none chosen. Any other index also leaves none chosen.

@@ -25,13 +25,8 @@ const Row rows[] = {
 
 } // namespace
 
-TInfoDlg::TInfoDlg(QWidget *parent) : QDialog(parent)
+TInfoDlg::TInfoDlg(QWidget *parent) : SecondaryDialog(tr("File details"), QSize(286, 292), parent)
 {
-    // Before the native window exists, so no re-creation is needed.
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowTitle(tr("File details"));
-    setFixedSize(286, 292);
-
     int y = 12;
     for (const Row &row : rows) {
         auto *label = new QLabel(tr(row.caption), this);
@@ -50,11 +45,4 @@ TInfoDlg::TInfoDlg(QWidget *parent) : QDialog(parent)
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry((286 - 90) / 2, 252, 90, 28);
-}
-
-void TInfoDlg::ShowDialog()
-{
-    show();
-    raise();
-    activateWindow();
 }

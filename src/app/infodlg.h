@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "secondarydialog.h"
 
 class QLineEdit;
 class QPushButton;
 
 // Shows the playing file's properties; the main window fills the fields.
-class TInfoDlg : public QDialog {
+class TInfoDlg : public SecondaryDialog {
     Q_OBJECT
 public:
     explicit TInfoDlg(QWidget *parent = nullptr);
-
-    // Brings the dialog to the front, opening it if needed.
-    void ShowDialog();
 
     QLineEdit *Edit1 = nullptr; // resolution
     QLineEdit *Edit2 = nullptr; // duration

@@ -4,13 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TWebDlg::TWebDlg(QWidget *parent) : QDialog(parent)
+TWebDlg::TWebDlg(QWidget *parent)
+    : SecondaryDialog(tr("Open video from Internet"), QSize(320, 147), parent)
 {
-    // Before the native window exists, so no re-creation is needed.
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowTitle(tr("Open video from Internet"));
-    setFixedSize(320, 147);
-
     auto *caption = new QLabel(tr("URL to video file"), this);
     caption->setGeometry(12, 12, 296, 18);
 
@@ -28,13 +24,6 @@ TWebDlg::TWebDlg(QWidget *parent) : QDialog(parent)
     // Enter in the address field confirms, as the button does.
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TWebDlg::Button1Click);
-}
-
-void TWebDlg::ShowDialog()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void TWebDlg::Button1Click()

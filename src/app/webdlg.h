@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "secondarydialog.h"
 
 class QLineEdit;
 class QPushButton;
 
 // Asks for the address of a stream or a remote file.
-class TWebDlg : public QDialog {
+class TWebDlg : public SecondaryDialog {
     Q_OBJECT
 public:
     explicit TWebDlg(QWidget *parent = nullptr);
-
-    // Brings the dialog to the front, opening it if needed.
-    void ShowDialog();
 
     // Passes the address on and closes; the text stays for the next visit.
     void Button1Click();
