@@ -8,6 +8,7 @@
 #include "libmpv_binding.h"
 #include "mainwindow.h"
 #include "pictures.h"
+#include "terminationrequests.h"
 #include "webdlg.h"
 
 #include <QApplication>
@@ -36,6 +37,15 @@ int main(int argc, char *argv[])
     WebDlg = webDlg.get();
     auto aboutDlg = std::make_unique<TAboutDlg>();
     AboutDlg = aboutDlg.get();
+
+    // A logout or kill closes the window as its close button does: settings
+    // saved, then the engine stopped below. Quitting as well covers a window
+    // not shown yet, which the close alone would not end the loop for.
+    TerminationRequests terminationRequests;
+    QObject::connect(&terminationRequests, &TerminationRequests::Requested, Form1, [] {
+        Form1->close();
+        QCoreApplication::quit();
+    });
 
     Form1->show();
     const int result = QApplication::exec();

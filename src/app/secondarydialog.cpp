@@ -7,6 +7,10 @@ SecondaryDialog::SecondaryDialog(const QString &title, QSize size, QWidget *pare
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle(title);
     setFixedSize(size);
+    // Without a parent each dialog would count as a main window of its own,
+    // and one left open would keep the program running after the main window
+    // closed, its engine still alive.
+    setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void SecondaryDialog::ShowDialog()

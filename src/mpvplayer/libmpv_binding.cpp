@@ -1,11 +1,13 @@
 #include "libmpv_binding.h"
 
 #include "libmpv_names.h"
+#include "libmpv_platform.h"
 
 #include <QLibrary>
 #include <clocale>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 MpvClientApi libmpv;
@@ -17,6 +19,8 @@ namespace {
 std::unique_ptr<QLibrary> library;
 std::vector<std::unique_ptr<QLibrary>> replacedLibraries;
 std::future<void> preload;
+// Players holding the binding through AcquireLibMPV.
+int libraryUsers = 0;
 
 std::unique_ptr<QLibrary> makeLibrary(const QString &path)
 {
@@ -58,9 +62,12 @@ void PreloadLibMPV(const QString &path)
     if (preload.valid() || library) {
         return;
     }
-    // The worker's own handle is dropped unreleased: the mapping stays for
-    // LoadLibMPV, which takes a handle of its own.
-    preload = std::async(std::launch::async, [path] { (void)makeLibrary(path)->load(); });
+    // The name is converted here, on the calling thread: the worker touches
+    // nothing of Qt's (see the header).
+    const std::string fileName =
+        (path.isEmpty() ? DefaultLibMPVPath() : path).toLocal8Bit().toStdString();
+    preload = std::async(std::launch::async,
+                         [fileName] { (void)mpvplayer::MapLibraryForProcess(fileName); });
 }
 
 int32_t LoadLibMPV(const QString &path)
@@ -92,6 +99,25 @@ void UnloadLibMPV()
         library.reset();
     }
     libmpv = MpvClientApi{};
+}
+
+int32_t AcquireLibMPV(const QString &path)
+{
+    if (!IsLibMPVLoaded()) {
+        const int32_t result = LoadLibMPV(path);
+        if (result != mpvcode::Success) {
+            return result;
+        }
+    }
+    ++libraryUsers;
+    return mpvcode::Success;
+}
+
+void ReleaseLibMPV()
+{
+    if (libraryUsers > 0 && --libraryUsers == 0) {
+        UnloadLibMPV();
+    }
 }
 
 bool IsLibMPVLoaded()

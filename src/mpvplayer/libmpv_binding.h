@@ -67,6 +67,9 @@ struct MpvClientApi {
 };
 
 // The process-wide entry-point table. Every slot is empty while no library is loaded.
+// Several players share it: they take it with AcquireLibMPV and give it back
+// with ReleaseLibMPV, never with UnloadLibMPV, so one player going away cannot
+// empty the table under another one's running engine.
 extern MpvClientApi libmpv;
 
 // libmpv's own error codes, as the binding and the player report them.
@@ -87,6 +90,15 @@ int32_t LoadLibMPV(const QString &path);
 // Releases the library (the handle is forgotten only if the release succeeds)
 // and empties every slot.
 void UnloadLibMPV();
+
+// Counts one more user of the binding, loading the library first when none is
+// loaded (with LoadLibMPV's answer: 0, -20 or -18). A failed load counts no
+// user. While the library is loaded the path is not looked at: every user
+// shares the one table.
+int32_t AcquireLibMPV(const QString &path);
+
+// Counts one user less; the last one unloads the library.
+void ReleaseLibMPV();
 
 // True while a library handle is held.
 bool IsLibMPVLoaded();
@@ -110,5 +122,7 @@ QString ConfiguredLibMPVPath();
 // Starts mapping the engine library on a worker thread and returns at once, so
 // that the program's own start-up runs while the loader works through the
 // engine's many dependencies. The next LoadLibMPV waits for it and finds the
-// library mapped; nothing else changes.
+// library mapped; nothing else changes. Safe to call before the application
+// object exists: the worker makes no Qt object and never asks Qt which thread
+// it is on, so the calling thread stays Qt's main thread.
 void PreloadLibMPV(const QString &path);

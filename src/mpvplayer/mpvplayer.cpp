@@ -63,14 +63,23 @@ TMPVPlayer::TMPVPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(Con
     for (const char *option : DefaultOptions) {
         insertSorted(m_options, QString::fromLatin1(option));
     }
-    m_lastError = LoadLibMPV(m_libraryFileName);
+    m_lastError = AcquireLibMPV(m_libraryFileName);
+    m_holdsLibrary = m_lastError == mpvcode::Success;
 }
 
 TMPVPlayer::~TMPVPlayer()
 {
     StopEngine();
     m_positionTimer.stop();
-    UnloadLibMPV();
+    ReleaseLibrary();
+}
+
+void TMPVPlayer::ReleaseLibrary()
+{
+    if (m_holdsLibrary) {
+        m_holdsLibrary = false;
+        ReleaseLibMPV();
+    }
 }
 
 void TMPVPlayer::SetRendererMode(TMPVPlayerRenderMode mode)
@@ -135,13 +144,14 @@ QStringList TMPVPlayer::StartupOptions() const
 
 void TMPVPlayer::StartEngine()
 {
-    if (m_initialized || !IsLibMPVLoaded()) {
+    if (m_initialized || !m_holdsLibrary || !IsLibMPVLoaded()) {
         return;
     }
     m_handle = CreateEngineHandle();
     if (!m_handle) {
+        // This player gives up on the engine; others keep their use of it.
         m_lastError = mpvcode::Unsupported;
-        UnloadLibMPV();
+        ReleaseLibrary();
         return;
     }
     m_appliedOptions = StartupOptions();

@@ -184,6 +184,7 @@ private:
     void PositionTimerTick();
     void PositionMayHaveMoved();
     static void WakeupCallback(void *context);
+    void ReleaseLibrary();
     template <typename T>
     T ReadProperty(const char *name, mpv_format format, int32_t AsyncId, T asyncAnswer);
     template <typename T>
@@ -200,6 +201,8 @@ private:
     int32_t m_startPosition = 0;
     QString m_fileName;
     QString m_libraryFileName;
+    // Whether this player counts among the binding's users (see AcquireLibMPV).
+    bool m_holdsLibrary = false;
     QTimer m_positionTimer;
     int32_t m_lastPosition = -1;
     // What the engine last said of its pause, and whether anything may have

@@ -1,5 +1,6 @@
 // The program as a person starts it: a clip of one colour shows that colour in
-// the video area, and closing the window writes config.ini.
+// the video area, keys reach the window, and closing the window, or ending the
+// process politely, writes config.ini.
 #include "media.h"
 
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,41 +71,111 @@ bool isRed(const QColor &colour)
     return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
 }
 
+QString configPath()
+{
+    return QFileInfo(QStringLiteral(QUORVIN_PROGRAM)).absolutePath() +
+           QStringLiteral("/config.ini");
+}
+
+QString redClip()
+{
+    // A name of its own, so no other test's window can pass for ours.
+    return testmedia::Clip(QStringLiteral("endtoend-red.mkv"),
+                           {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("color=c=red:size=320x240:rate=25:duration=10"),
+                            QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                            QStringLiteral("2")});
+}
+
+const QByteArray RedClipTitle = "endtoend-red.mkv - Quorvin Video Player";
+
+// The program started on the red clip; its error output is kept for the test.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(configPath());
+        display.reset(XOpenDisplay(nullptr));
+        ASSERT_TRUE(display);
+    }
+
+    void TearDown() override
+    {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished();
+        }
+        QFile::remove(configPath());
+    }
+
+    // Starts the program on the clip and waits for its window. `preload` is
+    // a library put in front of the program's own.
+    void Start(const QString &preload = QString())
+    {
+        const QString clip = redClip();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Mesa unloads its driver before the exit-time leak check, which then
+        // cannot name the leaks' owner; the library tests check for leaks.
+        QString asanOptions = QStringLiteral("detect_leaks=0");
+        if (!preload.isEmpty()) {
+            environment.insert(QStringLiteral("LD_PRELOAD"), preload);
+            // The sanitizer runtime would insist on coming first.
+            asanOptions += QStringLiteral(":verify_asan_link_order=0");
+        }
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), asanOptions);
+        player.setProcessEnvironment(environment);
+        player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        player.start(QStringLiteral(QUORVIN_PROGRAM), {clip});
+        ASSERT_TRUE(player.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window = findWindow(display.get(), DefaultRootWindow(display.get()), RedClipTitle);
+                return window != 0;
+            },
+            20000))
+            << "no window with the clip's name";
+    }
+
+    // Waits for the program to end by itself and checks it ended well.
+    void ExpectCleanEnd()
+    {
+        if (!player.waitForFinished(60000)) {
+            // Say where it hangs before giving up on it.
+            QProcess::execute(QStringLiteral("gdb"), {"-p", QString::number(player.processId()),
+                                                      "-batch", "-ex", "thread apply all bt"});
+            player.kill();
+            player.waitForFinished();
+            FAIL() << "the program did not end";
+        }
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 0);
+    }
+
+    QByteArray ErrorOutput()
+    {
+        m_errors += player.readAllStandardError();
+        return m_errors;
+    }
+
+    static QByteArray ReadConfig()
+    {
+        QFile saved(configPath());
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }
+
+    DisplayPtr display;
+    QProcess player;
+    Window window = 0;
+
+private:
+    QByteArray m_errors;
+};
+
 } // namespace
 
-TEST(EndToEnd, ShowsTheVideoAndSavesItsSettingsOnClose)
+TEST_F(ProgramTest, ShowsTheVideoAndSavesItsSettingsOnClose)
 {
-    const QString program = QStringLiteral(QUORVIN_PROGRAM);
-    const QString config = QFileInfo(program).absolutePath() + QStringLiteral("/config.ini");
-    QFile::remove(config);
-    // A name of its own, so no other test's window can pass for ours.
-    const QString clip = testmedia::Clip(
-        QStringLiteral("endtoend-red.mkv"),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("color=c=red:size=320x240:rate=25:duration=10"), QStringLiteral("-c:v"),
-         QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("2")});
-
-    QProcess player;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Mesa unloads its driver before the exit-time leak check, which then
-    // cannot name the leaks' owner; the library tests check for leaks.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    player.setProcessEnvironment(environment);
-    player.setProcessChannelMode(QProcess::ForwardedChannels);
-    player.start(program, {clip});
-    ASSERT_TRUE(player.waitForStarted());
-
-    DisplayPtr display(XOpenDisplay(nullptr));
-    ASSERT_TRUE(display);
-    Window window = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = findWindow(display.get(), DefaultRootWindow(display.get()),
-                                "endtoend-red.mkv - Quorvin Video Player");
-            return window != 0;
-        },
-        20000))
-        << "no window with the clip's name";
+    ASSERT_NO_FATAL_FAILURE(Start());
 
     // Defaults put the window at 100,100 and 500 by 400; the video area is
     // its upper part. Look at its middle until the engine has drawn.
@@ -122,23 +194,68 @@ TEST(EndToEnd, ShowsTheVideoAndSavesItsSettingsOnClose)
     EXPECT_TRUE(red) << "middle of the video area is " << seen.name().toStdString();
 
     requestClose(display.get(), window);
-    if (!player.waitForFinished(60000)) {
-        // Say where it hangs before giving up on it.
-        QProcess::execute(QStringLiteral("gdb"), {"-p", QString::number(player.processId()),
-                                                  "-batch", "-ex", "thread apply all bt"});
-        player.kill();
-        player.waitForFinished();
-        FAIL() << "the window did not close";
-    }
-    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player.exitCode(), 0);
+    ExpectCleanEnd();
 
-    QFile saved(config);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "config.ini was not written";
-    const QByteArray text = saved.readAll();
+    const QByteArray text = ReadConfig();
     EXPECT_TRUE(text.contains("[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n"))
         << text.constData();
     EXPECT_TRUE(text.contains("[Audio]\nVolume=100")) << text.constData();
-    saved.close();
-    QFile::remove(config);
 }
+
+// The engine library is mapped on a worker while the GUI starts. Here the
+// worker always gets as far as its first library call before the application
+// object exists, the order a loaded machine produces now and then: the GUI
+// thread must still be Qt's main thread, and a key pressed on the window must
+// still work.
+TEST_F(ProgramTest, KeysWorkWhenTheEngineIsMappedBeforeTheApplicationExists)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(QStringLiteral(QUORVIN_START_GATE)));
+
+    const int screenWidth = DisplayWidth(display.get(), DefaultScreen(display.get()));
+    const int screenHeight = DisplayHeight(display.get(), DefaultScreen(display.get()));
+    const auto size = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display.get(), window, &attributes);
+        return QSize(attributes.width, attributes.height);
+    };
+    ASSERT_NE(size(), QSize(screenWidth, screenHeight));
+    // F toggles fullscreen, through the application-wide key handling.
+    const int pressed =
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                           QString::number(window), QStringLiteral("key"), QStringLiteral("f")});
+    ASSERT_EQ(pressed, 0) << "xdotool could not press F";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size() == QSize(screenWidth, screenHeight); }, 10000))
+        << "F did not make the window fullscreen";
+    EXPECT_FALSE(ErrorOutput().contains("not created in the main() thread"))
+        << ErrorOutput().constData();
+    EXPECT_FALSE(ErrorOutput().contains("start gate")) << ErrorOutput().constData();
+
+    requestClose(display.get(), window);
+    ExpectCleanEnd();
+}
+
+// A logout, kill or Ctrl+C ends the program as closing its window does.
+class PoliteEndTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PoliteEndTest, SavesTheSettingsAndEndsCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), GetParam()), 0);
+    ExpectCleanEnd();
+    const QByteArray text = ReadConfig();
+    EXPECT_TRUE(text.contains("[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n"))
+        << text.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, PoliteEndTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto &tested) {
+                             switch (tested.param) {
+                             case SIGTERM:
+                                 return std::string("Terminate");
+                             case SIGHUP:
+                                 return std::string("HangUp");
+                             default:
+                                 return std::string("Interrupt");
+                             }
+                         });

@@ -1,10 +1,13 @@
 // The main window: start-up from config.ini, the layout, starting a file and
 // the settings written at the close.
+#include "aboutdlg.h"
 #include "clickableimage.h"
 #include "displaytext.h"
+#include "infodlg.h"
 #include "media.h"
 #include "mpvplayer.h"
 #include "subtitlestyle.h"
+#include "webdlg.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -64,6 +67,38 @@ TEST_F(WindowTest, ExitClosesTheWindowAndSavesTheSettings)
     form->MenuItem4->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100"));
+}
+
+// The dialogs have no parent and are only hidden by their buttons: one left
+// open must not keep the program, and its engine, running once the main window
+// has closed.
+TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
+{
+    Create();
+    Show();
+    auto infoDlg = std::make_unique<TInfoDlg>();
+    auto webDlg = std::make_unique<TWebDlg>();
+    auto aboutDlg = std::make_unique<TAboutDlg>();
+    const std::vector<SecondaryDialog *> dialogs = {dialog.get(), infoDlg.get(), webDlg.get(),
+                                                    aboutDlg.get()};
+    for (SecondaryDialog *open : dialogs) {
+        open->ShowDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
+    }
+
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    // Only there so that a loop that never ends fails the test instead of
+    // hanging it; the answer comes at once when it works.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the loop went on with the main window closed";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100")) << ReadConfig().constData();
+    for (SecondaryDialog *open : dialogs) {
+        open->hide();
+    }
 }
 
 TEST_F(WindowTest, VolumeFill)

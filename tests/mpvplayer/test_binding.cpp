@@ -393,6 +393,35 @@ TEST_F(PlayerLibraryTest, TheVariableChoosesTheLibraryAndEmptyMeansTheDefault)
     }
 }
 
+TEST_F(PlayerLibraryTest, TheLastPlayerToGoUnloadsTheLibrary)
+{
+    UseLibrary(FakeEngine("fake_mpv_full"));
+    auto first = std::make_unique<TMPVPlayer>();
+    auto second = std::make_unique<TMPVPlayer>();
+    ASSERT_EQ(first->LastError(), 0);
+    ASSERT_EQ(second->LastError(), 0);
+    const std::string allSlots = FilledSlots();
+    ASSERT_FALSE(allSlots.empty());
+
+    first.reset();
+    EXPECT_TRUE(IsLibMPVLoaded());
+    EXPECT_EQ(FilledSlots(), allSlots);
+    second.reset();
+    EXPECT_FALSE(IsLibMPVLoaded());
+    EXPECT_EQ(FilledSlots(), "");
+}
+
+TEST_F(PlayerLibraryTest, APlayerWithoutAnEngineHandleLeavesTheLibraryToTheOthers)
+{
+    UseLibrary(FakeEngine("fake_mpv_create_null"));
+    TMPVPlayer keeping;
+    TMPVPlayer failing;
+    failing.Play(QStringLiteral("clip.mkv"));
+    EXPECT_EQ(failing.LastError(), -18);
+    EXPECT_TRUE(IsLibMPVLoaded());
+    EXPECT_NE(FilledSlots(), "");
+}
+
 TEST_F(PlayerLibraryTest, MissingLibraryIsReportedAndPlayStartsNothing)
 {
     UseLibrary(MissingLibrary);

@@ -298,3 +298,27 @@ TEST_F(PlayerTest, StopEngineTwiceIsHarmless)
     EXPECT_TRUE(player->FileName().isEmpty());
     player.reset(); // the destructor's StopEngine finds nothing to do
 }
+
+// The binding is shared: a player that goes away must leave the entry points,
+// and so the engine, to another one that still plays.
+TEST_F(PlayerTest, AnotherPlayerGoingAwayLeavesThisOneWorking)
+{
+    auto other = std::make_unique<TMPVPlayer>();
+    other->resize(320, 240);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    QSignalSpy otherLoaded(other.get(), &TMPVPlayer::OnFileLoaded);
+    other->Play(testmedia::VideoWithAudio());
+    ASSERT_TRUE(otherLoaded.wait(15000)) << "the other player's file did not load";
+    PlayAndWait(testmedia::VideoWithAudio());
+
+    other.reset();
+    // The clip lasts 10 s; its sound runs a few milliseconds longer.
+    EXPECT_NEAR(player->GetDurationMs(), 10000, 100);
+    player->Seek(4000, true);
+    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() >= 4000; }))
+        << "position " << player->GetPositionMs();
+    // Its events still arrive: pausing is reported back by the engine.
+    player->SetPaused(true);
+    EXPECT_TRUE(WaitFor([&] { return player->IsPaused(); }));
+}
