@@ -7,6 +7,7 @@
 #include "pictures.h"
 #include "splitterbar.h"
 
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegion>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,8 +123,14 @@ void TForm1::CreateControlPanel()
     bar->setPalette(white);
     Panel1 = bar;
     Panel2 = named(new QWidget(Panel1), "Panel2");
-    Panel2->setGeometry(0, 0, 0, 50);
+    // The fill starts inside the sunken border; FitProgressFill keeps it there
+    // on the right and below too.
+    Panel2->setGeometry(bar->contentsRect().x(), bar->contentsRect().y(), 0,
+                        bar->contentsRect().height());
     Panel2->setAutoFillBackground(true);
+    // The fill grows a pixel at a time while a file plays: it is one flat
+    // colour, so only the strip it gains needs painting, not all of it again.
+    Panel2->setAttribute(Qt::WA_StaticContents);
     QPalette shadow = Panel2->palette();
     shadow.setColor(QPalette::Window, shadow.color(QPalette::Dark));
     Panel2->setPalette(shadow);
@@ -294,6 +302,40 @@ void TForm1::FormResize()
     Image1->move(layout.sliderLeft, Image1->y());
     Image2->move(layout.sliderLeft, Image2->y());
     TotalTime->move(layout.totalTimeLeft, TotalTime->y());
+    FitProgressFill();
+    LetButtonsShowThroughSlider();
+}
+
+void TForm1::FitProgressFill()
+{
+    // The fill's width follows the whole bar and may pass its end (a position
+    // beyond the duration); the bar would clip it only at its outer edge, so
+    // the fill clips itself at the border's inner edge.
+    const QRect inner = Panel1->contentsRect();
+    Panel2->setMask(QRect(QPoint(0, 0), inner.size()));
+}
+
+void TForm1::LetButtonsShowThroughSlider()
+{
+    // At narrow widths the slider lies over buttons of the left-hand group.
+    // Above its wedge it draws nothing and the buttons show through: a press
+    // there belongs to the button under it, a press on the wedge to the slider.
+    static const QRegion wedge(pictures::VolumeFill(1.0).mask());
+    const QRect slider = Image1->geometry();
+    QRegion shape(QRect(QPoint(0, 0), slider.size()));
+    for (const QToolButton *button : Panel3->findChildren<QToolButton *>()) {
+        const QRect under = button->geometry().intersected(slider).translated(-slider.topLeft());
+        shape -= QRegion(under).subtracted(wedge);
+    }
+    // Both pictures take the shape: the fill lies over the backdrop and answers
+    // presses too, and keeps the backdrop's shape at any width the volume gives it.
+    for (ClickableImage *image : {Image1, Image2}) {
+        if (shape == QRegion(QRect(QPoint(0, 0), slider.size()))) {
+            image->clearMask();
+        } else {
+            image->setMask(shape);
+        }
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -117,6 +117,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormResize();
+    void FitProgressFill();
+    void LetButtonsShowThroughSlider();
     void FormClose();
     void MenuItem2Click();
     void ConnectControls();

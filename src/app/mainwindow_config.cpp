@@ -9,8 +9,11 @@
 #include "mainwindow.h"
 #include "mpvplayer.h"
 #include "subtitlestyle.h"
+#include "windowbounds.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QtDebug>
 
 void TForm1::LoadConfig()
@@ -29,8 +32,18 @@ void TForm1::LoadConfig()
     ConfigDlg->SetItemIndex(config.ScreenshotLocation);
     ConfigDlg->Edit1->setText(config.ScreenshotPath);
 
-    move(config.WindowLeft, config.WindowTop);
-    resize(config.WindowWidth, config.WindowHeight); // the minimum size still applies
+    // Fitted before the first show, so the window opens where it can be seen
+    // and used, and the close stores these fitted bounds in place of the
+    // stored ones.
+    QScreen *screen = QGuiApplication::screenAt(QPoint(config.WindowLeft, config.WindowTop));
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect bounds = FitWindowBounds(
+        config.WindowLeft, config.WindowTop, config.WindowWidth, config.WindowHeight, minimumSize(),
+        screen ? screen->availableGeometry() : QRect(0, 0, 32767, 32767));
+    move(bounds.topLeft());
+    resize(bounds.size());
 
     SetVolume(static_cast<uint8_t>(config.Volume));
     Image2->resize(displaytext::RoundedRatio(int64_t{Image1->width()} * config.Volume, 100),

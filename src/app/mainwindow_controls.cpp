@@ -71,7 +71,9 @@ void TForm1::SpeedButton1Click()
 void TForm1::SpeedButton3Click()
 {
     if (SpeedButton3->isVisible()) {
-        SavedVolume = mpv->GetVolume();
+        // Not the engine's answer: before it runs that is 0, and unmuting
+        // would then store silence in config.ini.
+        SavedVolume = CurrentVolume();
         SavedVolumeWidth = Image2->width();
         SpeedButton3->hide();
         SpeedButton10->show();

@@ -174,7 +174,10 @@ void TMPVPlayer::Resume(bool force)
     if (!force && !IsPaused()) {
         return;
     }
-    if (GetPositionMs() == GetDurationMs()) {
+    // At the end the engine holds the last frame, whose time seldom equals
+    // the duration (the audio or the container's rounding runs a little
+    // longer or shorter), so only the engine's own flag says "at the end".
+    if (GetPropertyFlag(mpvprop::EofReached)) {
         SetPositionMs(0);
     }
     SetPaused(false);
@@ -236,7 +239,9 @@ void TMPVPlayer::SetABLoop(int32_t startMs, int32_t endMs, int32_t count)
     Seek(startMs, true);
     ApplyOption(QStringLiteral("ab-loop-a=") + playbackmath::FormatLoopTime(startMs));
     ApplyOption(QStringLiteral("ab-loop-b=") + playbackmath::FormatLoopTime(endMs));
-    ApplyOption(QStringLiteral("ab-loop-count=") + QString::number(count > 0 ? count : 0));
+    // The engine reads a count of 0 as "no loop": for ever is "inf".
+    ApplyOption(QStringLiteral("ab-loop-count=") +
+                (count > 0 ? QString::number(count) : QStringLiteral("inf")));
     if (IsPaused()) {
         Resume(false);
     }

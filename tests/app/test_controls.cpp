@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -167,6 +168,139 @@ TEST_F(ControlsTest, ProgressFillAndTimes)
     form->Duration = 0;
     emit form->mpv->OnTimeChanged(nullptr, 5000);
     EXPECT_EQ(form->Panel2->width(), 0);
+}
+
+TEST_F(ControlsTest, ProgressFillStaysInsideTheBarsBorder)
+{
+    form->resize(570, 400);
+    QApplication::processEvents();
+    form->Duration = 60000;
+    const auto bar = [&](int32_t position) {
+        emit form->mpv->OnTimeChanged(nullptr, position);
+        return form->Panel1->grab().toImage();
+    };
+    const QImage empty = bar(0);
+    const QImage full = bar(60000);
+    const QImage beyond = bar(90000); // wider than the bar
+    const QRect inner = form->Panel1->contentsRect();
+    ASSERT_EQ(inner, form->Panel1->rect().adjusted(1, 1, -1, -1)) << "a one-pixel border";
+    EXPECT_EQ(form->Panel2->pos(), inner.topLeft());
+    const QColor fill = form->Panel2->palette().color(QPalette::Window);
+    for (const QImage *shot : {&full, &beyond}) {
+        for (int x = 0; x < empty.width(); ++x) {
+            for (const int y : {0, empty.height() - 1}) {
+                ASSERT_EQ(shot->pixel(x, y), empty.pixel(x, y)) << "border at " << x << "," << y;
+            }
+        }
+        for (int y = 0; y < empty.height(); ++y) {
+            for (const int x : {0, empty.width() - 1}) {
+                ASSERT_EQ(shot->pixel(x, y), empty.pixel(x, y)) << "border at " << x << "," << y;
+            }
+        }
+        for (const QPoint corner : {inner.topLeft(), inner.bottomRight()}) {
+            EXPECT_EQ(QColor(shot->pixel(corner)).name(), fill.name())
+                << corner.x() << "," << corner.y();
+        }
+    }
+}
+
+TEST_F(ControlsTest, TicksPaintOnlyWhatTheyChange)
+{
+    form->resize(570, 400);
+    QApplication::processEvents();
+    ASSERT_EQ(form->Panel1->width(), 430);
+    // Counts paint events and the pixels they cover.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        qint64 pixels = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                for (const QRect &rect : static_cast<QPaintEvent *>(event)->region()) {
+                    pixels += qint64{rect.width()} * rect.height();
+                }
+            }
+            return false;
+        }
+    };
+    PaintCounter label;
+    PaintCounter fill;
+    PaintCounter bar;
+    form->CurTime->installEventFilter(&label);
+    form->Panel2->installEventFilter(&fill);
+    form->Panel1->installEventFilter(&bar);
+    const auto tick = [&](int32_t position) {
+        label.paints = fill.paints = bar.paints = 0;
+        label.pixels = fill.pixels = bar.pixels = 0;
+        emit form->mpv->OnTimeChanged(nullptr, position);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+
+    // A two-hour film: the fill grows a pixel every 17 s, the text once a second.
+    form->Duration = 2 * 3600 * 1000;
+    tick(30000);
+    ASSERT_EQ(form->Panel2->width(), 2);
+    for (int32_t position = 30140; position < 31000; position += 140) {
+        tick(position);
+        EXPECT_EQ(label.paints + fill.paints + bar.paints, 0) << position;
+    }
+    tick(31000);
+    EXPECT_EQ(form->CurTime->text(), QStringLiteral("00:00:31"));
+    EXPECT_EQ(label.paints, 1);
+    EXPECT_EQ(fill.paints + bar.paints, 0);
+
+    // A 60 s clip: about a pixel a tick. Only the strip gained is painted.
+    form->Duration = 60000;
+    tick(30000);
+    ASSERT_EQ(form->Panel2->width(), 215);
+    const int height = form->Panel2->height();
+    for (const int32_t position : {30140, 30280, 30420}) {
+        const int before = form->Panel2->width();
+        tick(position);
+        const int gained = form->Panel2->width() - before;
+        EXPECT_EQ(gained, displaytext::RoundedRatio(int64_t{430} * position, 60000) - before);
+        EXPECT_LE(fill.pixels + bar.pixels, qint64{gained} * height) << position;
+    }
+}
+
+TEST_F(ControlsTest, ButtonsUnderTheNarrowVolumeSliderTakeTheirPresses)
+{
+    form->resize(320, 400);
+    QApplication::processEvents();
+    ASSERT_EQ(form->width(), 320);
+    ClickableImage *slider = form->Image1;
+    // Pressed where the window shows them, as the window's own input arrives.
+    const auto press = [&](QWidget *widget, QPoint at) {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, widget->mapTo(form.get(), at));
+        QApplication::processEvents();
+    };
+    // Where the slider's wedge is drawn over a button, the slider keeps the press.
+    QSignalSpy forward(form->SpeedButton2, &QToolButton::clicked);
+    const QPoint onWedge(45, 20);
+    ASSERT_TRUE(form->SpeedButton2->geometry().contains(slider->mapTo(form->Panel3, onWedge)));
+    press(slider, onWedge);
+    EXPECT_EQ(forward.size(), 0);
+    EXPECT_EQ(form->Image2->width(), 45);
+    const int fillBefore = form->Image2->width();
+
+    // Above the wedge the slider draws nothing and the buttons show through.
+    const struct {
+        QToolButton *button;
+        QPoint onSlider;
+    } cases[] = {{form->SpeedButton7, {10, 10}},
+                 {form->SpeedButton2, {37, 12}}, // the button's middle
+                 {form->SpeedButton4, {64, 2}}};
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.button->objectName().toStdString());
+        ASSERT_TRUE(item.button->geometry().contains(slider->mapTo(form->Panel3, item.onSlider)));
+        ASSERT_TRUE(slider->rect().contains(item.onSlider));
+        QSignalSpy clicked(item.button, &QToolButton::clicked);
+        press(slider, item.onSlider);
+        EXPECT_EQ(clicked.size(), 1);
+        EXPECT_EQ(form->Image2->width(), fillBefore) << "the slider took the press";
+    }
 }
 
 TEST_F(ControlsTest, ClickOnTheBarSeeks)

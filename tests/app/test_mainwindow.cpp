@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -122,6 +123,64 @@ TEST_F(WindowTest, TooSmallAWindowIsRaisedToTheMinimum)
     Create();
     Show();
     EXPECT_EQ(form->size(), QSize(320, 240));
+}
+
+TEST_F(WindowTest, StoredBoundsOutsideTheScreenAreFittedAndStoredAsShown)
+{
+    // Bounds a moved monitor, a hand-edited file or a crash can leave behind.
+    const struct {
+        const char *text;
+    } cases[] = {{"Left=-10000\nTop=-10000\nWidth=500\nHeight=400"},
+                 {"Left=100000\nTop=100000\nWidth=500\nHeight=400"},
+                 {"Left=0\nTop=0\nWidth=3840\nHeight=2160"},
+                 {"Left=100\nTop=100\nWidth=99999\nHeight=99999"}};
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.text);
+        WriteConfig(QByteArray("[Window]\n") + item.text + "\n");
+        Create();
+        Show();
+        const QRect shown(form->pos(), form->size());
+        const QRect available = form->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(shown))
+            << text(shown).toStdString() << " on " << text(available).toStdString();
+        EXPECT_GE(shown.width(), 320);
+        EXPECT_GE(shown.height(), 240);
+        // The control panel is on the screen.
+        const QRect panel(form->Panel3->mapToGlobal(QPoint(0, 0)), form->Panel3->size());
+        EXPECT_TRUE(available.contains(panel)) << text(panel).toStdString();
+        Close();
+        EXPECT_TRUE(
+            ReadConfig().contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
+                                      .arg(shown.x())
+                                      .arg(shown.y())
+                                      .arg(shown.width())
+                                      .arg(shown.height())
+                                      .toUtf8()))
+            << ReadConfig().constData();
+    }
+}
+
+TEST_F(WindowTest, MuteAndUnmuteBeforeAnyFileKeepTheStoredVolume)
+{
+    WriteConfig("[Audio]\nVolume=60\n");
+    Create();
+    Show();
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(form->Image2->width(), 51);
+    Close();
+    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=60\n")) << ReadConfig().constData();
+
+    // The next start plays at that volume.
+    Create();
+    const QString clip = testmedia::VideoWithAudio(2);
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    form->PlayFile(clip);
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_EQ(form->mpv->GetVolume(), 60);
 }
 
 TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)

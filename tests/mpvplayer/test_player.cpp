@@ -4,6 +4,7 @@
 #include "playbackmath.h"
 #include "playerfixture.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -199,14 +200,49 @@ TEST_F(PlayerTest, PauseResumeAndStop)
     EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() == 0; }));
 }
 
-TEST_F(PlayerTest, PauseAtTheEndRewindsAndPlays)
+TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
 {
-    PlayAndWait(testmedia::VideoWithAudio(2));
-    ASSERT_TRUE(WaitFor([&] { return player->IsPaused(); }, 15000)) << "the end did not pause";
-    ASSERT_TRUE(WaitFor([&] { return player->GetPositionMs() == player->GetDurationMs(); }));
-    player->Pause();
-    EXPECT_TRUE(player->IsPlaying());
-    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 1000; }));
+    // At the end the engine holds the last frame, so the position it reports
+    // there differs from the duration in most containers.
+    const auto lavfi = [](const QString &source) {
+        return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           source};
+    };
+    const QString video = QStringLiteral("testsrc2=size=160x120:rate=25:duration=2");
+    const QString tone = QStringLiteral("sine=frequency=440:duration=2");
+    const struct {
+        const char *name;
+        QString clip;
+    } clips[] = {
+        {"mp4 with AAC",
+         testmedia::Clip(QStringLiteral("end-aac.mp4"),
+                         lavfi(video) + lavfi(tone) +
+                             QStringList{"-c:v", "mpeg4", "-c:a", "aac", "-shortest"})},
+        {"mp3", testmedia::Clip(QStringLiteral("end-tone.mp3"),
+                                lavfi(tone) + QStringList{"-c:a", "libmp3lame"})},
+        {"mkv, video only", testmedia::Clip(QStringLiteral("end-video.mkv"),
+                                            lavfi(video) + QStringList{"-c:v", "mpeg4"})},
+        {"mkv with audio", testmedia::VideoWithAudio(2)},
+    };
+    for (const auto &item : clips) {
+        SCOPED_TRACE(item.name);
+        ASSERT_FALSE(item.clip.isEmpty());
+        PlayAndWait(item.clip);
+        ASSERT_TRUE(WaitFor([&] { return player->GetPropertyFlag(mpvprop::EofReached); }, 15000))
+            << "the end was not reached";
+        ASSERT_TRUE(WaitFor([&] { return player->IsPaused(); })) << "the end did not pause";
+        player->Resume(false); // the play button, Space and the context menu's "Play"
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 1000; }))
+            << "stands at " << player->GetPositionMs() << " of " << player->GetDurationMs();
+        // Pause resumes a paused player the same way.
+        ASSERT_TRUE(WaitFor([&] { return player->GetPropertyFlag(mpvprop::EofReached); }, 15000));
+        ASSERT_TRUE(WaitFor([&] { return player->IsPaused(); }));
+        player->Pause();
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 1000; }))
+            << "stands at " << player->GetPositionMs() << " after Pause";
+    }
 }
 
 TEST_F(PlayerTest, SeekSpeedAndVolume)
@@ -242,23 +278,56 @@ TEST_F(PlayerTest, SeekSpeedAndVolume)
     EXPECT_EQ(player->GetVolume(), 0);
 }
 
-TEST_F(PlayerTest, ABLoopTexts)
+TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
-    player->SetPaused(true);
-    player->SetABLoop(2000, 5500, 0);
-    EXPECT_DOUBLE_EQ(player->GetPropertyDouble("ab-loop-a"), 2.0);
-    EXPECT_DOUBLE_EQ(player->GetPropertyDouble("ab-loop-b"), 5.5);
-    EXPECT_EQ(player->GetPropertyString("ab-loop-count"), QStringLiteral("0"));
-    EXPECT_TRUE(player->IsPlaying()) << "a paused player resumes for the loop";
+    // Video alone: the tests' null sound device stalls playback after a seek
+    // made while it plays, which is what the loop does at B.
+    PlayAndWait(
+        testmedia::Clip(QStringLiteral("loop-video.mkv"),
+                        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=160x120:rate=25:duration=5"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4")}));
+    // A count of 0 or less means "for ever".
+    for (const int32_t count : {0, -3}) {
+        SCOPED_TRACE(count);
+        player->SetPaused(true);
+        player->SetABLoop(0, 0, 0);
+        player->SetPositionMs(0);
+        ASSERT_TRUE(WaitFor([&] { return player->GetPositionMs() < 500; }));
 
+        player->SetABLoop(1000, 2000, count);
+        EXPECT_DOUBLE_EQ(player->GetPropertyDouble("ab-loop-a"), 1.0);
+        EXPECT_DOUBLE_EQ(player->GetPropertyDouble("ab-loop-b"), 2.0);
+        EXPECT_EQ(player->GetPropertyString("ab-loop-count"), QStringLiteral("inf"));
+        EXPECT_TRUE(player->IsPlaying()) << "a paused player resumes for the loop";
+
+        // Playback goes back from B to A twice and never runs on past B.
+        int returns = 0;
+        int32_t last = -1;
+        int32_t furthest = 0;
+        WaitFor(
+            [&] {
+                const int32_t position = player->GetPositionMs();
+                if (last >= 1500 && position < 1500) {
+                    ++returns;
+                }
+                last = position;
+                furthest = std::max(furthest, position);
+                return returns >= 2 || position > 2500;
+            },
+            15000);
+        EXPECT_EQ(returns, 2);
+        EXPECT_LE(furthest, 2200);
+    }
+
+    // A positive count is passed on as it is (the engine counts it down).
     player->SetABLoop(1000, 2000, 3);
     EXPECT_EQ(player->GetPropertyString("ab-loop-count"), QStringLiteral("3"));
 
     player->SetABLoop(0, 0, 7); // clears only
     EXPECT_EQ(player->GetPropertyString("ab-loop-a"), QStringLiteral("no"));
     EXPECT_EQ(player->GetPropertyString("ab-loop-b"), QStringLiteral("no"));
-    EXPECT_EQ(player->GetPropertyString("ab-loop-count"), QStringLiteral("3"));
+    EXPECT_NE(player->GetPropertyString("ab-loop-count"), QStringLiteral("7"));
 }
 
 TEST_F(PlayerTest, OptionTextsSplitAtTheFirstEquals)
