@@ -12,7 +12,7 @@
 namespace {
 
 #ifdef Q_OS_UNIX
-// Written by the handlers, so a plain int: nothing else is safe there.
+// Read by the handlers, so plain ints: nothing else is safe to touch there.
 int pipeEnds[2] = {-1, -1};
 
 const int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT};
