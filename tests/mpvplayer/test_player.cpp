@@ -224,24 +224,35 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
                                             lavfi(video) + QStringList{"-c:v", "mpeg4"})},
         {"mkv with audio", testmedia::VideoWithAudio(2)},
     };
+    // Standing at the end: the engine says so and the player has paused.
+    const auto atTheEnd = [&] {
+        return WaitFor(
+            [&] { return player->GetPropertyFlag(mpvprop::EofReached) && player->IsPaused(); },
+            15000);
+    };
+    // Started again: the rewind has taken the engine away from its end.
+    const auto startedAgain = [&] {
+        return WaitFor([&] {
+            return !player->GetPropertyFlag(mpvprop::EofReached) && player->GetPositionMs() < 1000;
+        });
+    };
     for (const auto &item : clips) {
         SCOPED_TRACE(item.name);
         ASSERT_FALSE(item.clip.isEmpty());
         PlayAndWait(item.clip);
-        ASSERT_TRUE(WaitFor([&] { return player->GetPropertyFlag(mpvprop::EofReached); }, 15000))
-            << "the end was not reached";
-        ASSERT_TRUE(WaitFor([&] { return player->IsPaused(); })) << "the end did not pause";
+        // The engine's own null sound output: the tests' null ALSA device
+        // stalls playback after a seek at the end of an audio file.
+        player->ApplyOption(QStringLiteral("ao=null"));
+        ASSERT_TRUE(atTheEnd()) << "the end was not reached";
         player->Resume(false); // the play button, Space and the context menu's "Play"
         EXPECT_TRUE(player->IsPlaying());
-        EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 1000; }))
+        EXPECT_TRUE(startedAgain())
             << "stands at " << player->GetPositionMs() << " of " << player->GetDurationMs();
         // Pause resumes a paused player the same way.
-        ASSERT_TRUE(WaitFor([&] { return player->GetPropertyFlag(mpvprop::EofReached); }, 15000));
-        ASSERT_TRUE(WaitFor([&] { return player->IsPaused(); }));
+        ASSERT_TRUE(atTheEnd()) << "the end was not reached again";
         player->Pause();
         EXPECT_TRUE(player->IsPlaying());
-        EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 1000; }))
-            << "stands at " << player->GetPositionMs() << " after Pause";
+        EXPECT_TRUE(startedAgain()) << "stands at " << player->GetPositionMs() << " after Pause";
     }
 }
 
