@@ -4,7 +4,6 @@
 #include "media.h"
 #include "playerfixture.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
