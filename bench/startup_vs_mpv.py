@@ -17,14 +17,14 @@ MEMORY_EXTRA_MIB = 35
 # What the program's player sets at every start, so that the command-line
 # player does the same work: the library's defaults (no config, no on-screen
 # controller, no terminal, no default key bindings), then the player's own
-# options. The program leaves the video output to the engine, which picks
-# "gpu" first. Its "seekbarkeyframes=no" is left out: the engine has no such
-# option, refuses it, and the command line would stop on it.
+# options, its output list included: the GPU output where the OpenGL is a real
+# GPU's, else the X11 output. Its "seekbarkeyframes=no" is left out: the engine
+# has no such option, refuses it, and the command line would stop on it.
 MPV_OPTIONS = [
-    "--no-config", "--profile=libmpv", "--vo=gpu",
+    "--no-config", "--profile=libmpv", "--vo=gpu,x11",
     "--hwdec=no", "--keep-open=always", "--vd-lavc-dr=no", "--hr-seek=yes",
     "--hr-seek-framedrop=no", "--ytdl=yes",
-    "--input-vo-keyboard=no", "--input-cursor=no", "--cursor-autohide=no", "--gpu-sw=yes",
+    "--input-vo-keyboard=no", "--input-cursor=no", "--cursor-autohide=no",
     "--audio-fallback-to-null=yes",
 ]
 

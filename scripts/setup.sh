@@ -9,6 +9,7 @@ packages=(
   libmpv-dev libmpv2 libsdl2-dev
   libgtest-dev libx11-dev
   ffmpeg xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  locales # the sources of the decimal-comma locale the tests compile
 )
 if [ "${QUORVIN_WITH_BENCH:-0}" = 1 ]; then
   packages+=(mpv time)

@@ -9,7 +9,7 @@ start_virtual_display() {
   local number
   for number in $(seq 90 140); do
     if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-      Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":${number}" -screen 0 "${QUORVIN_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
       virtual_display_pid=$!
       export DISPLAY=":${number}"
       local tries

@@ -17,12 +17,23 @@ const char *const DefaultOptions[] = {"hwdec=no",    "keep-open=always",     "vd
                                       "ytdl=yes"};
 
 // What embedding the engine's own window needs: keys, clicks and pointer moves
-// over the video must reach our window rather than the engine's, the pointer
-// must not be hidden by the engine, and a machine with only a software OpenGL
-// must still embed (the engine otherwise falls back to an output that opens a
-// window of its own).
+// over the video must reach our window rather than the engine's, and the
+// pointer must not be hidden by the engine. The output list is closed: the
+// engine's automatic choice may end at an output that opens a window of its
+// own. Its GPU output refuses a software-only OpenGL, where it costs about
+// three times the CPU of the plain X11 output, so such a machine takes the
+// X11 output instead and a real GPU keeps the GPU one. The GPU output looks
+// for OpenGL only (which it tries first anyway): after refusing the software
+// OpenGL it would go on to probe Vulkan, and after that probe a second engine
+// start in the same process breaks our own connection to the X server.
+#ifdef Q_OS_WIN
+// No X11 output here; the GPU output is kept even on a software OpenGL.
 const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
                                         "cursor-autohide=no", "gpu-sw=yes"};
+#else
+const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
+                                        "cursor-autohide=no", "vo=gpu,x11", "gpu-api=opengl"};
+#endif
 
 // Without it a machine whose sound output cannot open ends every audio-only
 // file at once with an error.

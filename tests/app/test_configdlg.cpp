@@ -1,7 +1,10 @@
 // The configuration dialog: choosing the subtitle style and the screenshot
 // location. The font and colour dialogs are answered by a script instead of a
-// user; nothing here needs a main window.
+// user; a chosen style goes to the real main window and its engine.
 #include "configdlg.h"
+#include "media.h"
+#include "mpvplayer.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -10,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -57,12 +61,13 @@ protected:
     }
 
     // The main window reads the style back from the dialog, so what matters
-    // is what the dialog holds at the moment it is told.
+    // is what the dialog holds at the moment it is told. It is told for real.
     void NotifyMainWindow() override
     {
         ++notifications;
         fontWhenNotified = SubtitleFont();
         colorWhenNotified = SubtitleColor();
+        TConfigDlg::NotifyMainWindow();
     }
 };
 
@@ -135,6 +140,49 @@ TEST_F(SubtitleStyleTest, FontAndColourAnswersDecideTheStyle)
             EXPECT_EQ(dialog.notifications, 0);
         }
     }
+}
+
+// The style chosen while a file plays reaches the running engine at once, as
+// the engine reads it back: twice the point size, the colour as opaque
+// alpha, red, green, blue.
+class StyleReachesTheEngineTest : public WindowTest {};
+
+TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
+{
+    Create();
+    auto scripted = std::make_unique<ScriptedConfigDlg>();
+    ScriptedConfigDlg *choice = scripted.get();
+    dialog = std::move(scripted);
+    ConfigDlg = choice;
+    ConfigDlg->FormCreate();
+    Show();
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    form->PlayFile(testmedia::VideoWithAudio());
+    ASSERT_TRUE(loaded.wait(15000));
+
+    choice->fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 13);
+    choice->colorAnswer = QColor(0x12, 0x80, 0xEE);
+    choice->Label1Click();
+    ASSERT_EQ(choice->notifications, 1);
+
+    const struct {
+        const char *option;
+        const char *value;
+    } expected[] = {
+        {"sub-ass-override", "force"},
+        {"sub-color", "#FF1280EE"},
+        {"sub-shadow-color", "#FF000000"},
+        {"sub-font", "DejaVu Sans"},
+        {"sub-bold", "yes"},
+        {"sub-pos", "95"},
+    };
+    for (const auto &item : expected) {
+        EXPECT_EQ(
+            form->mpv->GetPropertyString(QByteArray("options/").append(item.option).constData()),
+            QLatin1String(item.value))
+            << item.option;
+    }
+    EXPECT_EQ(form->mpv->GetPropertyDouble("options/sub-font-size"), 26.0);
 }
 
 TEST_F(SubtitleStyleTest, ClickingThePreviewStartsTheChoice)

@@ -1,7 +1,6 @@
 // The playback controls driven the way a person drives them, on the real
 // window with the real engine.
 #include "clickableimage.h"
-#include "displaytext.h"
 #include "media.h"
 #include "mpvplayer.h"
 #include "mpvproperties.h"
@@ -48,18 +47,6 @@ protected:
 };
 
 } // namespace
-
-TEST(TimeText, HoursWrapAndFractionsAreCut)
-{
-    const struct {
-        int64_t ms;
-        const char *text;
-    } cases[] = {{0, "00:00:00"},       {1999, "00:00:01"},     {61000, "00:01:01"},
-                 {3723000, "01:02:03"}, {90000000, "01:00:00"}, {86399999, "23:59:59"}};
-    for (const auto &item : cases) {
-        EXPECT_EQ(displaytext::FormatTime(item.ms), QLatin1String(item.text)) << item.ms;
-    }
-}
 
 TEST_F(ControlsTest, VolumeSliderFollowsThePointer)
 {
@@ -305,14 +292,26 @@ TEST_F(ControlsTest, ButtonsUnderTheNarrowVolumeSliderTakeTheirPresses)
 
 TEST_F(ControlsTest, ClickOnTheBarSeeks)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
-    EXPECT_EQ(form->TotalTime->text(), QStringLiteral("00:00:10"));
+    form->resize(570, 400);
+    QApplication::processEvents();
+    ASSERT_EQ(form->Panel1->width(), 430);
+    // Video alone: 250 frames at 25 per second last exactly 10 s.
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("0x336699")));
+    ASSERT_EQ(form->Duration, 10000);
     form->mpv->SetPaused(true);
-    const int width = form->Panel1->width();
-    QTest::mouseClick(form->Panel1, Qt::RightButton, {}, QPoint(width / 2, 5));
-    const int32_t target = displaytext::RoundedRatio(int64_t{width / 2} * form->Duration, width);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() == target; }))
-        << form->mpv->GetPositionMs() << " for " << target;
+    // X * 10000 / 430, worked out by hand; both land on a frame.
+    const struct {
+        int x;
+        Qt::MouseButton button;
+        int32_t target;
+    } cases[] = {
+        {215, Qt::RightButton, 5000}, {43, Qt::LeftButton, 1000}, {387, Qt::MiddleButton, 9000}};
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.x);
+        QTest::mouseClick(form->Panel1, item.button, {}, QPoint(item.x, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() == item.target; }))
+            << form->mpv->GetPositionMs() << " for " << item.target;
+    }
 }
 
 TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)

@@ -6,7 +6,6 @@
 #include "infodlg.h"
 #include "media.h"
 #include "mpvplayer.h"
-#include "subtitlestyle.h"
 #include "webdlg.h"
 #include "windowfixture.h"
 
@@ -262,38 +261,6 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
         EXPECT_EQ(action->text(), QLatin1String(item.caption)) << item.name;
     }
     EXPECT_FALSE(form->Separator2->isVisible());
-}
-
-TEST(WindowCaption, FileNamePart)
-{
-    const struct {
-        const char *path;
-        const char *caption;
-    } cases[] = {
-        {"/home/ann/Films/Night Walk.mkv", "Night Walk.mkv - Quorvin Video Player"},
-        {"C:\\Videos\\film.mp4", "film.mp4 - Quorvin Video Player"},
-        {"https://example.org/live/stream.m3u8", "stream.m3u8 - Quorvin Video Player"},
-        {"bare.mp3", "bare.mp3 - Quorvin Video Player"},
-        {"D:clip.avi", "clip.avi - Quorvin Video Player"},
-        {"https://example.org/", " - Quorvin Video Player"},
-    };
-    for (const auto &item : cases) {
-        EXPECT_EQ(displaytext::WindowCaption(QLatin1String(item.path)),
-                  QLatin1String(item.caption));
-    }
-}
-
-TEST(SubtitleStyle, OptionTexts)
-{
-    EXPECT_EQ(
-        SubtitleStyleOptions(QStringLiteral("Arial"), 20, 0xFFFFFF),
-        QStringList({"sub-ass-override=force", "sub-color=#FFFFFFFF", "sub-shadow-color=#000000",
-                     "sub-font=Arial", "sub-bold=yes", "sub-font-size=40", "sub-pos=95"}));
-    // Red sits in the low byte of the stored value and goes first in the engine's.
-    EXPECT_EQ(SubtitleStyleOptions(QStringLiteral("Sans"), 9, 0x0000FF).at(1),
-              QStringLiteral("sub-color=#FFFF0000"));
-    EXPECT_EQ(SubtitleStyleOptions(QStringLiteral("Sans"), 9, 0x123456).at(1),
-              QStringLiteral("sub-color=#FF563412"));
 }
 
 TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)

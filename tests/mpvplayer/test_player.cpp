@@ -21,10 +21,16 @@ QString option(TMPVPlayer &player, const char *name)
 TEST_F(PlayerTest, StartsUnderANonCNumericLocale)
 {
     // The GUI library puts the process into the user's locale; the engine
-    // only starts under "C".
-    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    // only starts under "C" (it takes "C.UTF-8" as well, so the test needs a
+    // locale whose numbers really differ: a decimal comma).
+    const char *name = std::getenv("QUORVIN_TEST_LOCALE");
+    ASSERT_NE(name, nullptr) << "the test environment names no locale";
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is not installed";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     PlayAndWait(testmedia::VideoWithAudio());
     EXPECT_TRUE(player->Initialized());
+    // The engine's numbers still read as numbers.
+    EXPECT_DOUBLE_EQ(player->GetFps(), 25.0);
     std::setlocale(LC_ALL, "C");
 }
 
@@ -44,7 +50,9 @@ TEST_F(PlayerTest, StartupOptionsReachTheEngine)
         {"input-vo-keyboard", "no"},
         {"input-cursor", "no"},
         {"cursor-autohide", "no"},
-        {"gpu-sw", "yes"},
+        {"vo", "gpu,x11"},
+        {"gpu-api", "opengl"},
+        {"gpu-sw", "no"},
         {"audio-fallback-to-null", "yes"},
         {"pause", "no"},
         {"keepaspect", "yes"},
@@ -61,8 +69,9 @@ TEST_F(PlayerTest, FlagOptionsFollowTheDefaults)
         "hr-seek-framedrop=no", "hr-seek=yes",   "hwdec=no", "keep-open=always",
         "seekbarkeyframes=no",  "vd-lavc-dr=no", "ytdl=yes"};
     EXPECT_EQ(player->Options(), defaults);
-    const QStringList platform{"input-vo-keyboard=no", "input-cursor=no", "cursor-autohide=no",
-                               "gpu-sw=yes", "audio-fallback-to-null=yes"};
+    const QStringList platform{"input-vo-keyboard=no", "input-cursor=no",
+                               "cursor-autohide=no",   "vo=gpu,x11",
+                               "gpu-api=opengl",       "audio-fallback-to-null=yes"};
 
     player->Play(testmedia::VideoWithAudio());
     EXPECT_EQ(player->AppliedOptions(), defaults + QStringList{"sub=no"} + platform);
@@ -360,11 +369,20 @@ TEST_F(PlayerTest, MediaInformationAndTracks)
     EXPECT_NEAR(player->GetDurationMs(), 10000, 50); // the audio may run a frame longer
     EXPECT_EQ(player->FileName(), testmedia::VideoWithAudio());
 
+    // The engine refuses an empty path too, with an error: an empty path must
+    // not reach it at all, so the last result stays the success before.
+    player->SetVolume(50);
+    ASSERT_EQ(player->LastError(), 0);
     player->SelectTrack(3, 1); // not a kind: nothing
     player->AddTrack(3, testmedia::AudioOnly());
     player->AddTrack(1, QString());
+    EXPECT_EQ(player->LastError(), 0) << "a command reached the engine";
     player->UpdateTrackList();
     EXPECT_EQ(player->LastTrackIndex(), 1);
+    player->AddTrack(1, testmedia::AudioOnly());
+    EXPECT_EQ(player->LastError(), 0);
+    player->UpdateTrackList();
+    EXPECT_EQ(player->LastTrackIndex(), 2);
 }
 
 TEST_F(PlayerTest, StopEngineTwiceIsHarmless)

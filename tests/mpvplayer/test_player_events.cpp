@@ -8,19 +8,22 @@
 
 TEST_F(PlayerTest, StartPositionIsAppliedBeforeFileLoaded)
 {
-    int32_t positionSeen = -1;
+    // The handler seeks elsewhere. Only when the player's own seek to the
+    // start position went first does the handler's seek have the last word.
     int32_t startSeen = -1;
     QObject::connect(player.get(), &TMPVPlayer::OnFileLoaded, [&](QObject *) {
-        positionSeen = player->GetPositionMs();
         startSeen = player->StartPosition();
+        player->SetPositionMs(2000);
     });
     player->AutoStartPlayback = false; // keeps the position still while we look
     PlayAndWait(testmedia::VideoWithAudio(), 5000);
     EXPECT_EQ(startSeen, 0);
     EXPECT_EQ(player->StartPosition(), 0);
-    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() == 5000; }))
+    // (The engine settles a few milliseconds off, on its frame and sound.)
+    EXPECT_TRUE(WaitFor([&] { return std::abs(player->GetPositionMs() - 2000) <= 40; }))
         << player->GetPositionMs();
-    (void)positionSeen;
+    QTest::qWait(300);
+    EXPECT_NEAR(player->GetPositionMs(), 2000, 40) << "a later seek to the start position";
 }
 
 TEST_F(PlayerTest, PlayingToTheEndPausesThenReportsTheEnd)
@@ -52,16 +55,22 @@ TEST_F(PlayerTest, PlayingToTheEndPausesThenReportsTheEnd)
 TEST_F(PlayerTest, EngineQuitTearsDownAndANewPlayStartsAgain)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    mpv_handle *first = player->MPVHandle();
+    // A mark only this engine instance carries. (The handle's address cannot
+    // tell instances apart: a new one may well be allocated where the old was.)
+    player->ApplyOption(QStringLiteral("title=first engine"));
+    ASSERT_EQ(player->GetPropertyString("title"), QStringLiteral("first engine"));
     player->SendCommand({QStringLiteral("quit")});
     ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
     EXPECT_EQ(player->MPVHandle(), nullptr);
     EXPECT_EQ(player->GetPositionMs(), 0);
+    EXPECT_EQ(player->GetPropertyString("title"), QString());
 
     PlayAndWait(testmedia::VideoWithAudio());
     EXPECT_TRUE(player->Initialized());
     EXPECT_NE(player->MPVHandle(), nullptr);
-    (void)first;
+    EXPECT_NE(player->GetPropertyString("title"), QStringLiteral("first engine"))
+        << "the old engine is still in use";
+    EXPECT_EQ(player->GetPositionMs(), 0);
 }
 
 TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)

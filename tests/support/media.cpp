@@ -61,6 +61,37 @@ QString SolidColour(const QString &colour)
                  QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
 }
 
+QString RedBoxOnBlue()
+{
+    return Clip(QStringLiteral("red-box-on-blue.mkv"),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("color=c=blue:size=320x240:rate=25:duration=10,"
+                                "drawbox=x=40:y=60:w=80:h=120:color=red:t=fill"),
+                 QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                 QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+}
+
+QString SubtitleFile(const QString &text)
+{
+    const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
+    QDir().mkpath(directory);
+    const QString path =
+        directory + QStringLiteral("/cue-%1.srt").arg(QString::number(qHash(text), 16));
+    if (QFile::exists(path)) {
+        return path;
+    }
+    // Written beside and renamed, as the clips are: another test program may read it meanwhile.
+    QFile file(QStringLiteral("%1.part%2").arg(path).arg(QCoreApplication::applicationPid()));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("1\n00:00:00,000 --> 00:00:10,000\n" + text.toUtf8() + "\n\n") < 0) {
+        ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+        return QString();
+    }
+    file.close();
+    QFile::rename(file.fileName(), path);
+    return path;
+}
+
 QString AudioOnly(int seconds)
 {
     return Clip(QStringLiteral("tone-%1s.wav").arg(seconds),

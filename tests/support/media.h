@@ -19,6 +19,13 @@ QString VideoWithAudio(int seconds = 10);
 // One colour all over (for instance "red" or "0x00FF00"), 320x240, 10 s.
 QString SolidColour(const QString &colour);
 
+// Blue, with a red box 80x120 whose top-left corner is at (40, 60): a
+// picture that a mirror or a zoom visibly changes. 320x240, 10 s.
+QString RedBoxOnBlue();
+
+// A SubRip file of one cue showing `text` for the first 10 s.
+QString SubtitleFile(const QString &text);
+
 // Audio alone: a sine tone, `seconds` long.
 QString AudioOnly(int seconds = 3);
 

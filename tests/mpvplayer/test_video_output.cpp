@@ -1,0 +1,157 @@
+// The embedded picture with the real engine on this machine's virtual display,
+// whose OpenGL is software only: the engine must take its X11 output, and what
+// the application asks of the picture must still work there.
+#include "media.h"
+#include "playerfixture.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string rgb(QColor c)
+{
+    return QStringLiteral("rgb(%1, %2, %3)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .toStdString();
+}
+
+bool isRed(QColor c)
+{
+    return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+}
+bool isBlue(QColor c)
+{
+    return c.blue() > 180 && c.red() < 80 && c.green() < 80;
+}
+bool isWhite(QColor c)
+{
+    return c.red() > 200 && c.green() > 200 && c.blue() > 200;
+}
+
+int whitePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += isWhite(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class VideoOutputTest : public PlayerTest {
+protected:
+    // What the X server shows in the player's window, the engine's drawing included.
+    QImage Grab() const
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(player->winId()).toImage();
+    }
+
+    // Plays the red box and waits until its first picture is on the screen.
+    void PlayTheBox()
+    {
+        PlayAndWait(testmedia::RedBoxOnBlue());
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage shot = Grab();
+            return isRed(shot.pixelColor(80, 120)) && isBlue(shot.pixelColor(200, 120));
+        })) << "the picture did not appear";
+    }
+};
+
+TEST_F(VideoOutputTest, SoftwareOpenGLTakesTheX11OutputInsideOurWindow)
+{
+    PlayTheBox();
+    EXPECT_EQ(player->GetPropertyString("current-vo"), QStringLiteral("x11"));
+    // The engine's own top-level window would carry its class name.
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("1"),
+                  QStringLiteral("--class"), QStringLiteral("mpv")});
+    ASSERT_TRUE(search.waitForFinished(10000));
+    EXPECT_EQ(search.readAllStandardOutput(), QByteArray()) << "the engine opened a window";
+}
+
+// The engine quits and a new one starts in the same process, as after the
+// engine's own "quit": our connection to the X server must survive both.
+TEST_F(VideoOutputTest, ASecondEngineStartKeepsOurDisplayConnection)
+{
+    PlayTheBox();
+    player->SendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
+    PlayTheBox();
+    EXPECT_EQ(player->GetPropertyString("current-vo"), QStringLiteral("x11"));
+    // A round trip to the X server: a broken connection ends the program here.
+    EXPECT_FALSE(Grab().isNull());
+}
+
+TEST_F(VideoOutputTest, ScreenshotToFileHasTheVideosSizeAndColours)
+{
+    PlayTheBox();
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString file = directory.filePath(QStringLiteral("shot.png"));
+    ASSERT_EQ(player->SendCommand({QStringLiteral("screenshot-to-file"), file}), 0);
+    QImage shot;
+    ASSERT_TRUE(shot.load(file, "PNG"));
+    EXPECT_EQ(shot.size(), QSize(320, 240));
+    EXPECT_TRUE(isRed(shot.pixelColor(80, 120))) << rgb(shot.pixelColor(80, 120));
+    EXPECT_TRUE(isBlue(shot.pixelColor(200, 120))) << rgb(shot.pixelColor(200, 120));
+}
+
+TEST_F(VideoOutputTest, OnScreenTextAndSubtitlesAreDrawn)
+{
+    PlayTheBox();
+    const QRect top(0, 0, 320, 120);
+    const QRect bottom(0, 120, 320, 120);
+    ASSERT_EQ(whitePixels(Grab(), QRect(0, 0, 320, 240)), 0) << "the picture has no white";
+
+    player->SendCommand({QStringLiteral("show-text"), QStringLiteral("Quorvin"), 60000});
+    EXPECT_TRUE(WaitFor([&] { return whitePixels(Grab(), top) > 40; })) << "no on-screen text";
+    player->SendCommand({QStringLiteral("show-text"), QString(), 0});
+    ASSERT_TRUE(WaitFor([&] { return whitePixels(Grab(), top) == 0; }));
+
+    player->AddTrack(2, testmedia::SubtitleFile(QStringLiteral("Quorvin subtitle")));
+    EXPECT_TRUE(WaitFor([&] { return whitePixels(Grab(), bottom) > 40; })) << "no subtitle";
+}
+
+TEST_F(VideoOutputTest, ZoomAndFiltersChangeThePicture)
+{
+    PlayTheBox();
+    const struct {
+        const char *option;
+        const char *undo;
+        QPoint point; // blue before, red after, or the other way round
+        bool redBefore;
+    } cases[] = {
+        // The mirror puts blue where the box was.
+        {"vf=hflip", "vf=", {80, 120}, true},
+        // Twice the size about the centre: (20, 30) shows what was at (90, 75).
+        {"video-zoom=1", "video-zoom=0", {20, 30}, false},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.option);
+        const auto showsBefore = [&](const QImage &shot) {
+            const QColor colour = shot.pixelColor(item.point);
+            return item.redBefore ? isRed(colour) : isBlue(colour);
+        };
+        const auto showsAfter = [&](const QImage &shot) {
+            const QColor colour = shot.pixelColor(item.point);
+            return item.redBefore ? isBlue(colour) : isRed(colour);
+        };
+        ASSERT_TRUE(showsBefore(Grab()));
+        player->ApplyOption(QString::fromLatin1(item.option));
+        EXPECT_EQ(player->LastError(), 0) << "refused";
+        EXPECT_TRUE(WaitFor([&] { return showsAfter(Grab()); }))
+            << rgb(Grab().pixelColor(item.point));
+        player->ApplyOption(QString::fromLatin1(item.undo));
+        EXPECT_TRUE(WaitFor([&] { return showsBefore(Grab()); }));
+    }
+}
+
+} // namespace
