@@ -243,12 +243,16 @@ TEST_F(ControlsTest, TicksPaintOnlyWhatTheyChange)
     tick(30000);
     ASSERT_EQ(form->Panel2->width(), 215);
     const int height = form->Panel2->height();
-    for (const int32_t position : {30140, 30280, 30420}) {
+    // 430 * position / 60000, worked out by hand: 215.99, 217.01, 218.01.
+    const struct {
+        int32_t position;
+        int width;
+    } steps[] = {{30140, 216}, {30280, 217}, {30420, 218}};
+    for (const auto &step : steps) {
         const int before = form->Panel2->width();
-        tick(position);
-        const int gained = form->Panel2->width() - before;
-        EXPECT_EQ(gained, displaytext::RoundedRatio(int64_t{430} * position, 60000) - before);
-        EXPECT_LE(fill.pixels + bar.pixels, qint64{gained} * height) << position;
+        tick(step.position);
+        EXPECT_EQ(form->Panel2->width(), step.width) << step.position;
+        EXPECT_LE(fill.pixels + bar.pixels, qint64{step.width - before} * height) << step.position;
     }
 }
 
