@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The playlist file: the header line "**QVP Playlist**", then one entry per
+// line. Written as UTF-8 without a byte-order mark and with CR LF after every
+// line, the last one included; read leniently (UTF-8 and UTF-16 byte-order
+// marks, CR LF, LF or CR line ends, a last line without an end).
+namespace playlistfile {
+
+inline constexpr QLatin1StringView header("**QVP Playlist**");
+inline constexpr QLatin1StringView extension(".qpl");
+
+// The entry lines of a playlist file, in file order and not de-duplicated (an
+// empty line is an entry too), or nothing when the bytes are not a playlist:
+// no line at all, or a first line other than the header, letter case included.
+std::optional<QStringList> parse(const QByteArray &bytes);
+
+// The bytes of a playlist file holding entries in the given order.
+QByteArray serialize(const QStringList &entries);
+
+struct ReadResult {
+    enum class Status { Ok, Unreadable, NotAPlaylist };
+    Status status = Status::Unreadable;
+    QStringList entries; // when Ok
+    QString errorText;   // when Unreadable: names the file and the system's reason
+};
+
+// Reads and parses the file at path.
+ReadResult readFile(const QString &path);
+
+// Replaces the file at path in one step: until the new content is complete on
+// disk the old file stays as it was, so a failed save never leaves half a
+// playlist. On failure returns false and sets errorText (file and reason).
+bool writeFile(const QString &path, const QStringList &entries, QString *errorText = nullptr);
+
+// A name the user typed without an extension gets ".qpl", as the file dialogs do.
+QString withExtension(const QString &fileName);
+
+} // namespace playlistfile
