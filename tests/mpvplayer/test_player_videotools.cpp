@@ -96,12 +96,21 @@ private:
 
 TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
 {
+    // A filter whose parameters it cannot use stays in the engine's chain but
+    // is dropped when the first frame reaches it: only its log tells.
+    player->LogLevel = llError;
+    QStringList errors;
+    QObject::connect(player.get(), &TMPVPlayer::OnLogMessage, player.get(),
+                     [&](QObject *, const QString &prefix, const QString &, const QString &text) {
+                         errors << (prefix + QStringLiteral(": ") + text.trimmed());
+                     });
     PlayAndWait(longRedClip());
     ASSERT_TRUE(framesKeepComing(0.2)) << playbackState();
     QStringList refused;
     for (int bit = 0; bit < videofilters::PresetCount; ++bit) {
         const auto &preset = videofilters::presets[static_cast<size_t>(bit)];
         const QString label = QStringLiteral("bit %1 (%2)").arg(bit).arg(preset.name);
+        errors.clear();
         const int32_t answer = player->setFilters(uint32_t{1} << bit);
         if (answer != 0) {
             // Reported by name: a preset this engine build lacks is a finding.
@@ -115,6 +124,8 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
         const QString shot = directory.filePath(QStringLiteral("bit%1.png").arg(bit));
         EXPECT_EQ(player->takeScreenshot(shot, 1), 0) << label.toStdString();
         EXPECT_FALSE(QImage(shot).isNull()) << label.toStdString() << " left no frame to save";
+        EXPECT_TRUE(errors.isEmpty())
+            << label.toStdString() << ": " << errors.join(QStringLiteral("; ")).toStdString();
     }
     EXPECT_TRUE(refused.isEmpty())
         << "the engine refused: " << refused.join(QStringLiteral("; ")).toStdString();
@@ -197,17 +208,25 @@ INSTANTIATE_TEST_SUITE_P(VideoOutputs, ScreenshotTest, ::testing::Values("", "x1
 
 TEST_F(VideoToolsTest, ScreenshotFailuresAreAnswered)
 {
-    const QString shot = directory.filePath(QStringLiteral("none.png"));
+    // Made before anything plays: a clip made meanwhile could outlast the
+    // first file, whose end pauses the player for the next one too.
+    const QString audio = testmedia::AudioOnly(10);
+    const QString red = testmedia::SolidColour(QStringLiteral("red"));
+    const QString shot = directory.filePath(QStringLiteral("shot.png"));
     EXPECT_EQ(player->takeScreenshot(shot, 1), -3);
     EXPECT_EQ(player->LastError(), -3);
 
-    PlayAndWait(testmedia::AudioOnly(10));
+    PlayAndWait(audio);
     EXPECT_LT(player->takeScreenshot(shot, 1), 0) << "no video";
     EXPECT_FALSE(QFile::exists(shot));
 
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
-    ASSERT_TRUE(framesKeepComing(0.2)) << playbackState();
+    PlayAndWait(red);
+    ASSERT_TRUE(WaitFor([&] { return player->GetPropertyFlag("vo-configured"); }))
+        << playbackState();
     const QString missing = directory.filePath(QStringLiteral("missing/shot.png"));
     EXPECT_LT(player->takeScreenshot(missing, 1), 0) << "folder missing";
     EXPECT_FALSE(QFile::exists(missing));
+    // The frame was there: the folder alone made the shot fail.
+    EXPECT_EQ(player->takeScreenshot(shot, 1), 0);
+    EXPECT_TRUE(isPng(shot));
 }
