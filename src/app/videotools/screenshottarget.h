@@ -14,7 +14,7 @@ enum class ScreenshotLocation : int { BesideFile = 0, AskUser = 1, Directory = 2
 // Everything the rule reads at the moment of a shot.
 struct ScreenshotRequest {
     QDateTime now;             // local time of the shot
-    int mode = 0;              // a ScreenshotLocation; no choice (-1) means no folder
+    int mode = 0;              // a ScreenshotLocation; any other value: the working folder
     QString directory;         // the configured folder, as typed ("#" means ask)
     QString currentFile;       // what plays: a path, a URL, or empty
     QString picturesDirectory; // where mode 0 puts shots while a stream plays
