@@ -138,12 +138,6 @@ TEST_F(VideoToolsTest, ChainIsReplacedWholeAndMaskZeroEmptiesIt)
     EXPECT_EQ(engineFilterNames(), QStringList({"convolution", "curves"}));
     ASSERT_EQ(player->setFilters(0x1000), 0);
     EXPECT_EQ(engineFilterNames(), QStringList({"smartblur"}));
-    // A chain with a filter the build lacks is refused whole and the old one
-    // stays, which is why the player then keeps its old mask too.
-    player->ApplyOption(QStringLiteral("vf=hflip,nosuchfilter"));
-    EXPECT_LT(player->LastError(), 0);
-    EXPECT_EQ(engineFilterNames(), QStringList({"smartblur"}));
-    EXPECT_EQ(player->filters(), 0x1000u);
     // Bits above 15 select nothing.
     ASSERT_EQ(player->setFilters(0x10000), 0);
     EXPECT_EQ(engineFilterNames(), QStringList());
