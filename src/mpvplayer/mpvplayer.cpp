@@ -3,6 +3,7 @@
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
 #include "threadevent.h"
+#include "videofilters.h"
 
 #include <QMouseEvent>
 #include <QPalette>
@@ -150,6 +151,10 @@ QStringList TMPVPlayer::StartupOptions() const
         }
     }
     options << QString::fromLatin1(AudioFallbackOption);
+    if (m_filterMask != 0) {
+        options << QString::fromLatin1(mpvprop::VideoFilters) + u'=' +
+                       videofilters::chain(m_filterMask);
+    }
     return options;
 }
 

@@ -128,6 +128,18 @@ public:
     int64_t GetVideoHeight();
     int64_t GetFrameCount();
     double GetFps();
+    // Replaces the engine's video filter chain with the presets whose bits
+    // (0 to 15) are set; 0 removes every filter. Answers the engine's code and
+    // keeps it in LastError; a refused chain changes nothing. While the engine
+    // is not running the mask is kept and applied when it starts (answer 0).
+    int32_t setFilters(uint32_t mask);
+    // The mask the engine's chain was built from, or gets at its next start.
+    uint32_t filters() const { return m_filterMask; }
+    // Saves the current frame to file (the extension picks the format). Mode
+    // 0 includes subtitles, 2 takes the window as shown, any other value the
+    // video frame alone. Answers the engine's code (-3 while not running),
+    // also kept in LastError; 0 means the file was written.
+    int32_t takeScreenshot(const QString &file, int32_t mode);
 
     // --- Track list.
 
@@ -213,4 +225,5 @@ private:
     // sleeps while a paused engine stands still.
     bool m_positionTracking = false;
     TMPVPlayerRenderMode m_rendererMode = rmEmbedding;
+    uint32_t m_filterMask = 0;
 };

@@ -18,6 +18,7 @@ inline constexpr const char *TrackList = "track-list";
 inline constexpr const char *EofReached = "eof-reached";
 inline constexpr const char *CacheBufferingState = "cache-buffering-state";
 inline constexpr const char *Wid = "wid";
+inline constexpr const char *VideoFilters = "vf";
 } // namespace mpvprop
 
 namespace mpvcmd {
@@ -26,4 +27,5 @@ inline constexpr const char *Stop = "stop";
 inline constexpr const char *VideoAdd = "video-add";
 inline constexpr const char *AudioAdd = "audio-add";
 inline constexpr const char *SubAdd = "sub-add";
+inline constexpr const char *ScreenshotToFile = "screenshot-to-file";
 } // namespace mpvcmd
