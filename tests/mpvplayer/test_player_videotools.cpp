@@ -176,7 +176,9 @@ TEST_P(ScreenshotTest, WritesAPngOfTheVideo)
         })) << playbackState();
     }
     ASSERT_TRUE(framesKeepComing(0.2)) << playbackState();
-    const bool x11 = output == QLatin1String("x11");
+    // What the default list ends on depends on the machine's OpenGL: ask the
+    // engine which output it took.
+    const bool x11 = player->GetPropertyString("current-vo") == QLatin1String("x11");
     const struct {
         int32_t mode;
         const char *what;
