@@ -15,14 +15,13 @@
 //
 // Prints the figures and exits 0 whether or not the targets are met; 1 only
 // when the measurement itself cannot run.
-#include "mpvplayer.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mpvplayer/mpvplayer.h>
 #include <vector>
 
 namespace {

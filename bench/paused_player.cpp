@@ -6,11 +6,10 @@
 //
 // Prints "paused" once the engine reports the pause, "failed: ..." otherwise.
 // Runs until it is killed.
-#include "mpvplayer.h"
-
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <mpvplayer/mpvplayer.h>
 
 int main(int argc, char *argv[])
 {

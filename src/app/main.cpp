@@ -1,18 +1,18 @@
 // The program block: the application, its five windows in their fixed order,
 // and the message loop.
-#include "aboutdlg.h"
-#include "configdlg.h"
-#include "displaytext.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/configdialog.h"
+#include "dialogs/detailsdialog.h"
+#include "dialogs/urldialog.h"
 #include "forms.h"
-#include "infodlg.h"
-#include "libmpv_binding.h"
-#include "mainwindow.h"
-#include "pictures.h"
+#include "mainwindow/displaytext.h"
+#include "mainwindow/mainwindow.h"
 #include "terminationrequests.h"
-#include "webdlg.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 #include <memory>
+#include <mpvplayer/libmpv.h>
 
 int main(int argc, char *argv[])
 {

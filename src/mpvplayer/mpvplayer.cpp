@@ -1,5 +1,3 @@
-#include "mpvplayer.h"
-
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
 #include "threadevent.h"
@@ -9,6 +7,7 @@
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
+#include <mpvplayer/mpvplayer.h>
 
 namespace {
 

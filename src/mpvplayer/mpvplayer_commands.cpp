@@ -1,11 +1,11 @@
 // The player's vocabulary towards the engine: commands, options, properties
 // and the playback operations built on them.
 #include "libmpv_binding.h"
-#include "mpvplayer.h"
 #include "mpvproperties.h"
 #include "playbackmath.h"
 
 #include <QByteArray>
+#include <mpvplayer/mpvplayer.h>
 
 namespace {
 

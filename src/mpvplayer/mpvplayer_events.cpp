@@ -1,12 +1,12 @@
 // Turns the engine's event queue and the position timer into the player's
 // events, always on the main thread.
 #include "libmpv_binding.h"
-#include "mpvplayer.h"
 #include "mpvproperties.h"
 #include "threadevent.h"
 
 #include <QMetaMethod>
 #include <cstring>
+#include <mpvplayer/mpvplayer.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "libmpv_binding.h"
-#include "mpvplayer.h"
 #include "mpvproperties.h"
 
 #include <memory>
+#include <mpvplayer/mpvplayer.h>
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The player's image operations: the video filter chain and screenshots.
 #include "libmpv_binding.h"
-#include "mpvplayer.h"
 #include "mpvproperties.h"
 #include "videofilters.h"
+
+#include <mpvplayer/mpvplayer.h>
 
 int32_t TMPVPlayer::setFilters(uint32_t mask)
 {

@@ -1,6 +1,5 @@
-#include "tracklist.h"
-
 #include <cstring>
+#include <mpvplayer/tracklist.h>
 
 namespace tracklist {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "appconfig.h"
-#include "configdlg.h"
+#include "dialogs/configdialog.h"
 #include "forms.h"
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "qtprint.h"
+#include "settings/appconfig.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "mpvplayer.h"
 #include "threadevent.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mpvplayer/mpvplayer.h>
 
 // A shown player with the real engine, and ways to wait for it.
 class PlayerTest : public ::testing::Test {

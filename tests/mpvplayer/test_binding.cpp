@@ -2,7 +2,6 @@
 // the binding finds. Stand-in libraries from tests/fakes play engines that are
 // missing, incomplete or misbehaving; the installed libmpv plays the real one.
 #include "libmpv_binding.h"
-#include "mpvplayer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,6 +11,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mpvplayer/mpvplayer.h>
 #include <ostream>
 #include <string>
 #include <vector>

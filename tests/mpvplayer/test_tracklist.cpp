@@ -1,8 +1,7 @@
 // The track-list reader on hand-built engine nodes.
-#include "tracklist.h"
-
 #include <gtest/gtest.h>
 #include <list>
+#include <mpvplayer/tracklist.h>
 #include <string>
 #include <vector>
 

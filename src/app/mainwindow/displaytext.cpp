@@ -1,0 +1,47 @@
+#include "mainwindow/displaytext.h"
+
+#include <cmath>
+
+namespace displaytext {
+
+QString FileNamePart(const QString &path)
+{
+    qsizetype cut = -1;
+    for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')}) {
+        cut = std::max(cut, path.lastIndexOf(separator));
+    }
+    return path.mid(cut + 1);
+}
+
+QString WindowCaption(const QString &path)
+{
+    return FileNamePart(path) + QStringLiteral(" - ") + QLatin1String(ProgramTitle);
+}
+
+QString FormatTime(int64_t ms)
+{
+    constexpr int64_t day = 24LL * 3600 * 1000;
+    int64_t ofDay = ms % day;
+    if (ofDay < 0) {
+        ofDay += day;
+    }
+    const int64_t seconds = ofDay / 1000;
+    return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                             static_cast<long long>(seconds / 60 % 60),
+                             static_cast<long long>(seconds % 60));
+}
+
+int32_t RoundedRatio(int64_t numerator, int64_t denominator)
+{
+    if (denominator == 0) {
+        return 0;
+    }
+    const double ratio =
+        std::nearbyint(static_cast<double>(numerator) / static_cast<double>(denominator));
+    if (!std::isfinite(ratio) || ratio > 2147483647.0 || ratio < -2147483648.0) {
+        return 0;
+    }
+    return static_cast<int32_t>(ratio);
+}
+
+} // namespace displaytext

@@ -1,0 +1,257 @@
+// The configuration dialog: choosing the subtitle style and the screenshot
+// location. The font and colour dialogs are answered by a script instead of a
+// user; a chosen style goes to the real main window and its engine.
+#include "dialogs/configdialog.h"
+#include "media.h"
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <mpvplayer/mpvplayer.h>
+#include <optional>
+
+namespace {
+
+class ScriptedConfigDlg : public TConfigDlg {
+public:
+    // No value means the user cancels that dialog.
+    std::optional<QFont> fontAnswer;
+    std::optional<QColor> colorAnswer;
+
+    int fontRuns = 0;
+    int colorRuns = 0;
+    QFont fontOffered;
+    QColor colorOffered;
+
+    int notifications = 0;
+    QFont fontWhenNotified;
+    QColor colorWhenNotified;
+
+protected:
+    int ExecDialog(QDialog &dialog) override
+    {
+        if (auto *fontDialog = qobject_cast<QFontDialog *>(&dialog)) {
+            ++fontRuns;
+            fontOffered = fontDialog->currentFont();
+            if (!fontAnswer) {
+                return QDialog::Rejected;
+            }
+            fontDialog->setCurrentFont(*fontAnswer);
+            return QDialog::Accepted;
+        }
+        if (auto *colorDialog = qobject_cast<QColorDialog *>(&dialog)) {
+            ++colorRuns;
+            colorOffered = colorDialog->currentColor();
+            if (!colorAnswer) {
+                return QDialog::Rejected;
+            }
+            colorDialog->setCurrentColor(*colorAnswer);
+            return QDialog::Accepted;
+        }
+        ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+        return QDialog::Rejected;
+    }
+
+    // The main window reads the style back from the dialog, so what matters
+    // is what the dialog holds at the moment it is told. It is told for real.
+    void NotifyMainWindow() override
+    {
+        ++notifications;
+        fontWhenNotified = SubtitleFont();
+        colorWhenNotified = SubtitleColor();
+        TConfigDlg::NotifyMainWindow();
+    }
+};
+
+// The font dialog only offers installed families, so the test takes two of them.
+class SubtitleStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList families = QFontDatabase::families();
+        ASSERT_FALSE(families.isEmpty());
+        oldFont = QFont(families.first(), 11);
+        newFont = QFont(families.value(1, families.first()), 23);
+        dialog.SetSubtitleFont(oldFont);
+        dialog.SetSubtitleColor(oldColor);
+    }
+
+    ScriptedConfigDlg dialog;
+    QFont oldFont;
+    QFont newFont;
+    const QColor oldColor{Qt::white};
+    const QColor newColor{0x12, 0x80, 0xEE};
+};
+
+void expectSameFont(const QFont &actual, const QFont &expected)
+{
+    EXPECT_EQ(actual.family(), expected.family());
+    EXPECT_EQ(actual.pointSize(), expected.pointSize());
+}
+
+TEST_F(SubtitleStyleTest, FontAndColourAnswersDecideTheStyle)
+{
+    struct Case {
+        const char *name;
+        bool fontConfirmed;
+        bool colorConfirmed;
+    };
+    const Case cases[] = {
+        {"both confirmed", true, true},
+        {"colour cancelled keeps the old colour", true, false},
+        {"font cancelled changes nothing", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.SetSubtitleFont(oldFont);
+        dialog.SetSubtitleColor(oldColor);
+        dialog.fontRuns = dialog.colorRuns = dialog.notifications = 0;
+        dialog.fontAnswer = c.fontConfirmed ? std::optional(newFont) : std::nullopt;
+        dialog.colorAnswer = c.colorConfirmed ? std::optional(newColor) : std::nullopt;
+
+        dialog.Label1Click();
+
+        const QFont expectedFont = c.fontConfirmed ? newFont : oldFont;
+        const QColor expectedColor = c.fontConfirmed && c.colorConfirmed ? newColor : oldColor;
+        EXPECT_EQ(dialog.fontRuns, 1);
+        expectSameFont(dialog.fontOffered, oldFont);
+        expectSameFont(dialog.SubtitleFont(), expectedFont);
+        EXPECT_EQ(dialog.SubtitleColor(), expectedColor);
+        // The preview must show the setting, not just store it.
+        expectSameFont(dialog.Label1->font(), expectedFont);
+        EXPECT_EQ(dialog.Label1->palette().color(QPalette::WindowText), expectedColor);
+
+        if (c.fontConfirmed) {
+            EXPECT_EQ(dialog.colorRuns, 1);
+            EXPECT_EQ(dialog.colorOffered, oldColor);
+            ASSERT_EQ(dialog.notifications, 1);
+            expectSameFont(dialog.fontWhenNotified, expectedFont);
+            EXPECT_EQ(dialog.colorWhenNotified, expectedColor);
+        } else {
+            EXPECT_EQ(dialog.colorRuns, 0);
+            EXPECT_EQ(dialog.notifications, 0);
+        }
+    }
+}
+
+// The style chosen while a file plays reaches the running engine at once, as
+// the engine reads it back: twice the point size, the colour as opaque
+// alpha, red, green, blue.
+class StyleReachesTheEngineTest : public WindowTest {};
+
+TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
+{
+    Create();
+    auto scripted = std::make_unique<ScriptedConfigDlg>();
+    ScriptedConfigDlg *choice = scripted.get();
+    dialog = std::move(scripted);
+    ConfigDlg = choice;
+    ConfigDlg->FormCreate();
+    Show();
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    form->PlayFile(testmedia::VideoWithAudio());
+    ASSERT_TRUE(loaded.wait(15000));
+
+    choice->fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 13);
+    choice->colorAnswer = QColor(0x12, 0x80, 0xEE);
+    choice->Label1Click();
+    ASSERT_EQ(choice->notifications, 1);
+
+    const struct {
+        const char *option;
+        const char *value;
+    } expected[] = {
+        {"sub-ass-override", "force"},
+        {"sub-color", "#FF1280EE"},
+        {"sub-shadow-color", "#FF000000"},
+        {"sub-font", "DejaVu Sans"},
+        {"sub-bold", "yes"},
+        {"sub-pos", "95"},
+    };
+    for (const auto &item : expected) {
+        EXPECT_EQ(
+            form->mpv->GetPropertyString(QByteArray("options/").append(item.option).constData()),
+            QLatin1String(item.value))
+            << item.option;
+    }
+    EXPECT_EQ(form->mpv->GetPropertyDouble("options/sub-font-size"), 26.0);
+}
+
+TEST_F(SubtitleStyleTest, ClickingThePreviewStartsTheChoice)
+{
+    QTest::mouseClick(dialog.Label1, Qt::LeftButton);
+    EXPECT_EQ(dialog.fontRuns, 1);
+    EXPECT_EQ(dialog.notifications, 0);
+}
+
+class ScreenshotLocationTest : public ::testing::Test {
+protected:
+    int checkedCount() const
+    {
+        int count = 0;
+        for (const QRadioButton *button : dialog.RadioGroup1->findChildren<QRadioButton *>()) {
+            count += button->isChecked() ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Clicks on the indicator: a click past a short caption misses the button.
+    void clickRadio(int index)
+    {
+        QRadioButton *button = dialog.RadioGroup1->findChildren<QRadioButton *>().value(index);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+
+    TConfigDlg dialog;
+};
+
+TEST_F(ScreenshotLocationTest, StartsBesideTheVideo)
+{
+    EXPECT_EQ(dialog.ItemIndex(), 0);
+    EXPECT_EQ(checkedCount(), 1);
+}
+
+TEST_F(ScreenshotLocationTest, SetItemIndexChecksOneOrNone)
+{
+    struct Case {
+        int index;
+        int expected;
+    };
+    // 3 is what a config file edited by hand could hold.
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {-1, -1}, {3, -1}};
+    for (const int start : {0, 1, 2}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "from " << start << " to " << c.index);
+            dialog.SetItemIndex(start);
+            dialog.SetItemIndex(c.index);
+            EXPECT_EQ(dialog.ItemIndex(), c.expected);
+            EXPECT_EQ(checkedCount(), c.expected < 0 ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(ScreenshotLocationTest, ButtonsStayExclusiveAfterClearing)
+{
+    dialog.SetItemIndex(-1);
+    ASSERT_EQ(checkedCount(), 0);
+
+    clickRadio(1);
+    clickRadio(2);
+    EXPECT_EQ(dialog.ItemIndex(), 2);
+    EXPECT_EQ(checkedCount(), 1);
+
+    // Clicking the checked button must not clear the choice either.
+    clickRadio(2);
+    EXPECT_EQ(dialog.ItemIndex(), 2);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+// The texts the window shows and sends, worked out without a window: time
+// texts, captions and the subtitle style's option texts.
+#include "mainwindow/displaytext.h"
+#include "mainwindow/subtitlestyle.h"
+#include "qtprint.h"
+
+#include <gtest/gtest.h>
+
+TEST(TimeText, HoursWrapAndFractionsAreCut)
+{
+    const struct {
+        int64_t ms;
+        const char *text;
+    } cases[] = {{0, "00:00:00"},       {1999, "00:00:01"},     {61000, "00:01:01"},
+                 {3723000, "01:02:03"}, {90000000, "01:00:00"}, {86399999, "23:59:59"}};
+    for (const auto &item : cases) {
+        EXPECT_EQ(displaytext::FormatTime(item.ms), QLatin1String(item.text)) << item.ms;
+    }
+}
+
+TEST(WindowCaption, FileNamePart)
+{
+    const struct {
+        const char *path;
+        const char *caption;
+    } cases[] = {
+        {"/home/ann/Films/Night Walk.mkv", "Night Walk.mkv - Quorvin Video Player"},
+        {"C:\\Videos\\film.mp4", "film.mp4 - Quorvin Video Player"},
+        {"https://example.org/live/stream.m3u8", "stream.m3u8 - Quorvin Video Player"},
+        {"bare.mp3", "bare.mp3 - Quorvin Video Player"},
+        {"D:clip.avi", "clip.avi - Quorvin Video Player"},
+        {"https://example.org/", " - Quorvin Video Player"},
+    };
+    for (const auto &item : cases) {
+        EXPECT_EQ(displaytext::WindowCaption(QLatin1String(item.path)),
+                  QLatin1String(item.caption));
+    }
+}
+
+TEST(SubtitleStyle, OptionTexts)
+{
+    EXPECT_EQ(
+        SubtitleStyleOptions(QStringLiteral("Arial"), 20, 0xFFFFFF),
+        QStringList({"sub-ass-override=force", "sub-color=#FFFFFFFF", "sub-shadow-color=#000000",
+                     "sub-font=Arial", "sub-bold=yes", "sub-font-size=40", "sub-pos=95"}));
+    // Red sits in the low byte of the stored value and goes first in the engine's.
+    EXPECT_EQ(SubtitleStyleOptions(QStringLiteral("Sans"), 9, 0x0000FF).at(1),
+              QStringLiteral("sub-color=#FFFF0000"));
+    EXPECT_EQ(SubtitleStyleOptions(QStringLiteral("Sans"), 9, 0x123456).at(1),
+              QStringLiteral("sub-color=#FF563412"));
+}

@@ -1,0 +1,337 @@
+// The main window: start-up from config.ini, the layout, starting a file and
+// the settings written at the close.
+#include "dialogs/aboutdialog.h"
+#include "dialogs/detailsdialog.h"
+#include "dialogs/urldialog.h"
+#include "mainwindow/displaytext.h"
+#include "media.h"
+#include "widgets/clickableimage.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <mpvplayer/mpvplayer.h>
+
+TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
+{
+    Create();
+    Show();
+    EXPECT_EQ(form->pos(), QPoint(100, 100));
+    EXPECT_EQ(form->size(), QSize(500, 400));
+    EXPECT_EQ(form->Image2->width(), 85);
+    EXPECT_EQ(ConfigDlg->SubtitleFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(ConfigDlg->SubtitleFont().pointSize(), 20);
+    EXPECT_EQ(ConfigDlg->SubtitleColor(), QColor(Qt::white));
+    EXPECT_EQ(ConfigDlg->ItemIndex(), 0);
+    EXPECT_EQ(ConfigDlg->Edit1->text(), QString());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvin Video Player"));
+
+    Close();
+    EXPECT_EQ(ReadConfig(), QByteArray("[Subtitles]\nSize=20\nName=Arial\nColor=FFFFFF\n\n"
+                                       "[Screenshot]\nLocation=0\nPath=\n\n"
+                                       "[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n\n"
+                                       "[Audio]\nVolume=100\n"));
+}
+
+TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
+{
+    const QByteArray stored = "; kept\n[Subtitles]\nSize=14\nName=DejaVu Sans\nColor=0000FF\n"
+                              "Extra=1\n\n[Screenshot]\nLocation=2\nPath=C:\\Shots\\\n\n"
+                              "[Window]\nLeft=30\nTop=40\nWidth=640\nHeight=480\n\n"
+                              "[Audio]\nVolume=50\n\n[Other]\nKey=value\n";
+    WriteConfig(stored);
+    Create();
+    Show();
+    EXPECT_EQ(ConfigDlg->SubtitleColor(), QColor(255, 0, 0)); // 0000FF is blue-green-red
+    EXPECT_EQ(ConfigDlg->SubtitleFont().pointSize(), 14);
+    EXPECT_EQ(ConfigDlg->ItemIndex(), 2);
+    EXPECT_EQ(ConfigDlg->Edit1->text(), QStringLiteral("C:\\Shots\\"));
+    EXPECT_EQ(form->geometry(), QRect(30, 40, 640, 480));
+    EXPECT_EQ(form->Image2->width(), 42); // 42.5 goes to the even neighbour
+    Close();
+    // Nothing played, nothing moved: the file is written back as it was.
+    EXPECT_EQ(ReadConfig(), stored);
+}
+
+TEST_F(WindowTest, ExitClosesTheWindowAndSavesTheSettings)
+{
+    Create();
+    Show();
+    form->MenuItem4->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100"));
+}
+
+// The dialogs have no parent and are only hidden by their buttons: one left
+// open must not keep the program, and its engine, running once the main window
+// has closed.
+TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
+{
+    Create();
+    Show();
+    auto infoDlg = std::make_unique<TInfoDlg>();
+    auto webDlg = std::make_unique<TWebDlg>();
+    auto aboutDlg = std::make_unique<TAboutDlg>();
+    const std::vector<SecondaryDialog *> dialogs = {dialog.get(), infoDlg.get(), webDlg.get(),
+                                                    aboutDlg.get()};
+    for (SecondaryDialog *open : dialogs) {
+        open->ShowDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
+    }
+
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    // Only there so that a loop that never ends fails the test instead of
+    // hanging it; the answer comes at once when it works.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the loop went on with the main window closed";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100")) << ReadConfig().constData();
+    for (SecondaryDialog *open : dialogs) {
+        open->hide();
+    }
+}
+
+TEST_F(WindowTest, VolumeFill)
+{
+    const struct {
+        const char *volume;
+        int fill;
+    } cases[] = {{"0", 0}, {"50", 42}, {"100", 85}, {"1", 1}, {"99", 84}, {"x", 85}};
+    for (const auto &item : cases) {
+        WriteConfig(QByteArray("[Audio]\nVolume=") + item.volume + "\n");
+        Create();
+        EXPECT_EQ(form->Image2->width(), item.fill) << item.volume;
+        EXPECT_EQ(form->Image1->width(), 85);
+        Close();
+    }
+}
+
+TEST_F(WindowTest, TooSmallAWindowIsRaisedToTheMinimum)
+{
+    WriteConfig("[Window]\nWidth=100\nHeight=50\n");
+    Create();
+    Show();
+    EXPECT_EQ(form->size(), QSize(320, 240));
+}
+
+TEST_F(WindowTest, StoredBoundsOutsideTheScreenAreFittedAndStoredAsShown)
+{
+    // Bounds a moved monitor, a hand-edited file or a crash can leave behind.
+    const struct {
+        const char *text;
+    } cases[] = {{"Left=-10000\nTop=-10000\nWidth=500\nHeight=400"},
+                 {"Left=100000\nTop=100000\nWidth=500\nHeight=400"},
+                 {"Left=0\nTop=0\nWidth=3840\nHeight=2160"},
+                 {"Left=100\nTop=100\nWidth=99999\nHeight=99999"}};
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.text);
+        WriteConfig(QByteArray("[Window]\n") + item.text + "\n");
+        Create();
+        Show();
+        const QRect shown(form->pos(), form->size());
+        const QRect available = form->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(shown))
+            << text(shown).toStdString() << " on " << text(available).toStdString();
+        EXPECT_GE(shown.width(), 320);
+        EXPECT_GE(shown.height(), 240);
+        // The control panel is on the screen.
+        const QRect panel(form->Panel3->mapToGlobal(QPoint(0, 0)), form->Panel3->size());
+        EXPECT_TRUE(available.contains(panel)) << text(panel).toStdString();
+        Close();
+        EXPECT_TRUE(
+            ReadConfig().contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
+                                      .arg(shown.x())
+                                      .arg(shown.y())
+                                      .arg(shown.width())
+                                      .arg(shown.height())
+                                      .toUtf8()))
+            << ReadConfig().constData();
+    }
+}
+
+TEST_F(WindowTest, MuteAndUnmuteBeforeAnyFileKeepTheStoredVolume)
+{
+    WriteConfig("[Audio]\nVolume=60\n");
+    Create();
+    Show();
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(form->Image2->width(), 51);
+    Close();
+    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=60\n")) << ReadConfig().constData();
+
+    // The next start plays at that volume.
+    Create();
+    const QString clip = testmedia::VideoWithAudio(2);
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    form->PlayFile(clip);
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_EQ(form->mpv->GetVolume(), 60);
+}
+
+TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)
+{
+    Create();
+    Show();
+    for (const int width : {320, 500, 777, 1200}) {
+        form->resize(width, 400);
+        QApplication::processEvents();
+        ASSERT_EQ(form->width(), width);
+        EXPECT_EQ(form->Panel1->x(), 70) << width;
+        EXPECT_EQ(form->Panel1->width(), width - 140) << width;
+        EXPECT_EQ(form->TotalTime->x(), width - 62) << width;
+        EXPECT_EQ(form->SpeedButton6->x(), width - 40) << width;
+        EXPECT_EQ(form->SpeedButton5->x(), width - 80) << width;
+        EXPECT_EQ(form->SpeedButton3->x(), width - 120) << width;
+        EXPECT_EQ(form->SpeedButton10->x(), width - 120) << width;
+        EXPECT_EQ(form->Image1->x(), width - 213) << width;
+        EXPECT_EQ(form->Image2->x(), width - 213) << width;
+        // The left-hand group never moves.
+        EXPECT_EQ(form->CurTime->x(), 8);
+        EXPECT_EQ(form->SpeedButton4->x(), 168);
+        EXPECT_EQ(form->Panel3->height(), 82);
+        EXPECT_EQ(form->StatusBar1->height(), 23);
+        EXPECT_EQ(form->Panel3->width(), width);
+    }
+    form->resize(320, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Panel1->width(), 180);
+    EXPECT_EQ(form->Image1->x(), 107);
+}
+
+TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
+{
+    Create();
+    for (const char *name : {"mpv", "Panel3", "StatusBar1", "SG", "Splitter1", "CurTime", "Panel1",
+                             "Panel2", "TotalTime", "Image1", "Image2"}) {
+        EXPECT_NE(form->findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
+    }
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = QStringLiteral("SpeedButton%1").arg(i);
+        auto *button = form->findChild<QToolButton *>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        EXPECT_EQ(button->size(), QSize(32, 32));
+        EXPECT_EQ(button->y(), 40);
+    }
+    EXPECT_FALSE(form->SpeedButton1->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->SpeedButton10->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->SG->isVisibleTo(form.get()));
+    EXPECT_EQ(form->SG->rowCount(), 4);
+    EXPECT_EQ(form->SG->horizontalHeaderItem(1)->text(), QStringLiteral("Playlist"));
+    EXPECT_EQ(form->mpv->RendererMode(), rmEmbedding);
+
+    const struct {
+        const char *name;
+        const char *caption;
+    } items[] = {{"MenuItem2", "Open"},
+                 {"MenuItem3", "Save as"},
+                 {"MenuItem22", "Screenshot"},
+                 {"MenuItem8", "Open from URL"},
+                 {"MenuItem4", "Exit"},
+                 {"MenuItem7", "Load from file"},
+                 {"MenuItem23", "Video Info"},
+                 {"MenuItem20", "Configure"},
+                 {"MenuItem19", "About"},
+                 {"MenuSpeed", "0.25x"},
+                 {"MenuItem11", "4x"},
+                 {"MenuItem37", "Save Playlist"},
+                 {"MenuItem39", "Clear Playlist"},
+                 {"MenuItem42", "Screenshot"},
+                 {"MenuItem43", "Play"},
+                 {"MenuItem41", "Pause"},
+                 {"MenuItem40", "Fullscreen"},
+                 {"MenuItem26", "Sharpen"},
+                 {"MenuItem36", "200%"}};
+    for (const auto &item : items) {
+        auto *action = form->findChild<QAction *>(QLatin1String(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QLatin1String(item.caption)) << item.name;
+    }
+    EXPECT_FALSE(form->Separator2->isVisible());
+}
+
+TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
+{
+    const QString clip = testmedia::VideoWithAudio();
+    const QString other = testmedia::AudioOnly();
+    WriteConfig("[Audio]\nVolume=37\n");
+    Create({QStringLiteral("quorvin"), clip, other});
+    Show();
+    EXPECT_EQ(form->windowTitle(), displaytext::WindowCaption(clip));
+    EXPECT_EQ(form->Playlist, QStringList{clip});
+    EXPECT_EQ(form->CurrentFile, clip);
+    ASSERT_TRUE(form->mpv->Initialized());
+    // The stored volume is the one the first file plays at.
+    EXPECT_EQ(form->mpv->GetVolume(), 37);
+    EXPECT_TRUE(form->Separator2->isVisible());
+
+    form->hide();
+    form->mpv->SendCommand({QStringLiteral("stop")});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->Playlist, QStringList{clip});
+    EXPECT_EQ(form->mpv->FileName(), clip);
+}
+
+TEST_F(WindowTest, OpeningAFileShowsItsName)
+{
+    Create();
+    Show();
+    const QString clip = testmedia::VideoWithAudio();
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    form->PlayFile(clip);
+    EXPECT_TRUE(form->IsLoading);
+    EXPECT_EQ(form->windowTitle(), displaytext::WindowCaption(clip));
+    ASSERT_TRUE(loaded.wait(15000));
+    // The subtitle style reached the running engine.
+    EXPECT_EQ(form->mpv->GetPropertyString("options/sub-font"), QStringLiteral("Arial"));
+    EXPECT_EQ(form->mpv->GetPropertyDouble("options/sub-font-size"), 40.0);
+
+    // A second start of the same entry, in other letter case, adds no row.
+    form->AddToPlaylist(clip.toUpper(), false);
+    EXPECT_EQ(form->Playlist.size(), 1);
+    EXPECT_EQ(form->SG->rowCount(), 1);
+}
+
+TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
+{
+    const QByteArray previous = qgetenv("QUORVIN_LIBMPV");
+    qputenv("QUORVIN_LIBMPV", "/nonexistent/libmpv-missing.so");
+    QString shown;
+    // The message box is modal: answer it the way a person does.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    Create();
+    answer.stop();
+    if (previous.isEmpty()) {
+        qunsetenv("QUORVIN_LIBMPV");
+    } else {
+        qputenv("QUORVIN_LIBMPV", previous);
+    }
+    EXPECT_EQ(shown, QStringLiteral("/nonexistent/libmpv-missing.so is missing"));
+
+    Show();
+    form->PlayFile(QStringLiteral("/films/a.mkv"));
+    EXPECT_FALSE(form->mpv->Initialized());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("a.mkv - Quorvin Video Player"));
+    EXPECT_EQ(form->Playlist, QStringList{"/films/a.mkv"});
+}

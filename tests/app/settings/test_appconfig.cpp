@@ -1,0 +1,174 @@
+// The ten settings: what a hand-edited or damaged config.ini turns into.
+#include "settings/appconfig.h"
+#include "settings/inifile.h"
+
+#include <QColor>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+void PrintTo(const AppConfig &c, std::ostream *os)
+{
+    *os << "{Size=" << c.SubtitleSize << " Name=" << c.SubtitleName.toStdString() << " Color=0x"
+        << std::hex << c.SubtitleColor << std::dec << " Location=" << c.ScreenshotLocation
+        << " Path=" << c.ScreenshotPath.toStdString() << " Window=" << c.WindowLeft << ","
+        << c.WindowTop << "," << c.WindowWidth << "x" << c.WindowHeight << " Volume=" << c.Volume
+        << "}";
+}
+
+namespace {
+
+AppConfig custom()
+{
+    AppConfig c;
+    c.SubtitleSize = 31;
+    c.SubtitleName = QStringLiteral("DejaVu Sans");
+    c.SubtitleColor = 0x123456;
+    c.ScreenshotLocation = 2;
+    c.ScreenshotPath = QStringLiteral("C:\\Shots\\");
+    c.WindowLeft = -7;
+    c.WindowTop = 8;
+    c.WindowWidth = 640;
+    c.WindowHeight = 360;
+    c.Volume = 42;
+    return c;
+}
+
+// Starts from a file holding custom() and replaces one entry with raw text.
+IniFile customWith(const char *section, const char *key, const char *text)
+{
+    IniFile ini;
+    WriteAppConfig(ini, custom());
+    ini.WriteString(QString::fromLatin1(section), QString::fromLatin1(key),
+                    QString::fromUtf8(text));
+    return ini;
+}
+
+TEST(AppConfigRead, EmptyFileGivesDefaults)
+{
+    EXPECT_EQ(ReadAppConfig(IniFile()), AppConfig());
+}
+
+// Catches a key spelled differently on the two sides.
+TEST(AppConfigRead, WrittenSettingsReadBack)
+{
+    IniFile ini;
+    WriteAppConfig(ini, custom());
+    EXPECT_EQ(ReadAppConfig(ini), custom());
+}
+
+TEST(AppConfigRead, IntegerThatDoesNotParseGivesItsDefault)
+{
+    const struct {
+        const char *section;
+        const char *key;
+        int AppConfig::*field;
+    } fields[] = {
+        {"Subtitles", "Size", &AppConfig::SubtitleSize},
+        {"Screenshot", "Location", &AppConfig::ScreenshotLocation},
+        {"Window", "Left", &AppConfig::WindowLeft},
+        {"Window", "Top", &AppConfig::WindowTop},
+        {"Window", "Width", &AppConfig::WindowWidth},
+        {"Window", "Height", &AppConfig::WindowHeight},
+        {"Audio", "Volume", &AppConfig::Volume},
+    };
+    const char *const garbage[] = {"", "abc", "12px", "1.5", "0x20", "99999999999"};
+    for (const auto &f : fields) {
+        for (const char *text : garbage) {
+            SCOPED_TRACE(std::string(f.section) + "/" + f.key + "=" + text);
+            AppConfig expected = custom();
+            expected.*f.field = AppConfig().*f.field;
+            EXPECT_EQ(ReadAppConfig(customWith(f.section, f.key, text)), expected);
+        }
+    }
+}
+
+TEST(AppConfigColor, PureRedRoundTrip)
+{
+    IniFile ini;
+    ini.LoadFromText("[Subtitles]\nColor=0000FF\n");
+    const AppConfig c = ReadAppConfig(ini);
+    EXPECT_EQ(c.SubtitleColor, 0x0000FFu);
+    EXPECT_EQ(ColorFromBgr(c.SubtitleColor), QColor(255, 0, 0));
+    EXPECT_EQ(BgrFromColor(QColor(255, 0, 0)), 0x0000FFu);
+
+    WriteAppConfig(ini, c);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Subtitles"), QStringLiteral("Color"), QString()),
+              QStringLiteral("0000FF"));
+}
+
+TEST(AppConfigColor, ChannelsKeepTheirBytes)
+{
+    EXPECT_EQ(ColorFromBgr(0x123456), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(BgrFromColor(QColor(0x56, 0x34, 0x12)), 0x123456u);
+}
+
+TEST(AppConfigColor, HexText)
+{
+    const struct {
+        uint32_t value;
+        const char *text;
+    } formatted[] = {
+        {0x000000, "000000"},
+        {0x0000FF, "0000FF"},
+        {0xABCDEF, "ABCDEF"},
+        {0x1000000, "1000000"},
+    };
+    for (const auto &f : formatted) {
+        EXPECT_EQ(FormatColorHex(f.value).toStdString(), f.text);
+    }
+
+    const struct {
+        const char *text;
+        std::optional<uint32_t> value;
+    } parsed[] = {
+        {"0000FF", 0x0000FF},     {"00ff00", 0x00FF00},      {"F", 0xF},
+        {"FFFFFFFF", 0xFFFFFFFF}, {"", std::nullopt},        {"123456789", std::nullopt},
+        {"0x00FF", std::nullopt}, {"#0000FF", std::nullopt}, {" FF", std::nullopt},
+        {"-1", std::nullopt},     {"GG", std::nullopt},
+    };
+    for (const auto &p : parsed) {
+        SCOPED_TRACE(p.text);
+        EXPECT_EQ(ParseColorHex(QString::fromLatin1(p.text)), p.value);
+    }
+}
+
+TEST(AppConfigRead, BadColorGivesWhite)
+{
+    const char *const texts[] = {"", "GGGGGG", "0x0000FF", "#0000FF", "01000000", "FF0000FF"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadAppConfig(customWith("Subtitles", "Color", text)).SubtitleColor, 0xFFFFFFu);
+    }
+    EXPECT_EQ(ReadAppConfig(customWith("Subtitles", "Color", "ff")).SubtitleColor, 0x0000FFu);
+}
+
+TEST(AppConfigRead, LocationOutsideItsRangeGivesZero)
+{
+    const struct {
+        const char *text;
+        int expected;
+    } cases[] = {{"-1", -1}, {"0", 0}, {"2", 2}, {"3", 0}, {"-2", 0}, {"100", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadAppConfig(customWith("Screenshot", "Location", c.text)).ScreenshotLocation,
+                  c.expected);
+    }
+}
+
+TEST(AppConfigRead, VolumeIsClamped)
+{
+    const struct {
+        const char *text;
+        int expected;
+    } cases[] = {
+        {"0", 0},     {"55", 55},   {"100", 100},        {"-5", 0},
+        {"101", 100}, {"150", 100}, {"2147483647", 100}, {"-2147483648", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadAppConfig(customWith("Audio", "Volume", c.text)).Volume, c.expected);
+    }
+}
+
+} // namespace

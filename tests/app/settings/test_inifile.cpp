@@ -1,0 +1,399 @@
+// IniFile keeps a hand-edited config.ini intact while the program reads and
+// writes its own entries.
+#include "settings/appconfig.h"
+#include "settings/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Expected text written with "\n"; new files use the platform's line ending.
+std::string withPlatformEol(std::string text)
+{
+#ifdef Q_OS_WIN
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+#else
+    return text;
+#endif
+}
+
+IniFile fromText(const char *text)
+{
+    IniFile ini;
+    ini.LoadFromText(QByteArray(text));
+    return ini;
+}
+
+std::string textOf(const IniFile &ini)
+{
+    return ini.ToText().toStdString();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST(IniFileText, FreshFileFromDefaultsIsExact)
+{
+    IniFile ini;
+    WriteAppConfig(ini, AppConfig());
+    EXPECT_EQ(textOf(ini), withPlatformEol("[Subtitles]\n"
+                                           "Size=20\n"
+                                           "Name=Arial\n"
+                                           "Color=FFFFFF\n"
+                                           "\n"
+                                           "[Screenshot]\n"
+                                           "Location=0\n"
+                                           "Path=\n"
+                                           "\n"
+                                           "[Window]\n"
+                                           "Left=100\n"
+                                           "Top=100\n"
+                                           "Width=500\n"
+                                           "Height=400\n"
+                                           "\n"
+                                           "[Audio]\n"
+                                           "Volume=100\n"));
+}
+
+TEST(IniFileText, UpdateKeepsHandEditsOrderAndCrLf)
+{
+    IniFile ini = fromText("; Quorvin settings\r\n"
+                           "\r\n"
+                           "[Subtitles]\r\n"
+                           "Size=20\r\n"
+                           "# outline in pixels\r\n"
+                           "Outline=2\r\n"
+                           "Name = Arial\r\n"
+                           "\r\n"
+                           "[Plugins]\r\n"
+                           "Foo=bar\r\n"
+                           "\r\n"
+                           "[Audio]\r\n"
+                           "Volume=100\r\n");
+    AppConfig config;
+    config.SubtitleSize = 24;
+    config.SubtitleName = QStringLiteral("Verdana");
+    config.Volume = 35;
+    WriteAppConfig(ini, config);
+    EXPECT_EQ(textOf(ini), "; Quorvin settings\r\n"
+                           "\r\n"
+                           "[Subtitles]\r\n"
+                           "Size=24\r\n"
+                           "# outline in pixels\r\n"
+                           "Outline=2\r\n"
+                           "Name = Verdana\r\n"
+                           "Color=FFFFFF\r\n"
+                           "\r\n"
+                           "[Plugins]\r\n"
+                           "Foo=bar\r\n"
+                           "\r\n"
+                           "[Audio]\r\n"
+                           "Volume=35\r\n"
+                           "\r\n"
+                           "[Screenshot]\r\n"
+                           "Location=0\r\n"
+                           "Path=\r\n"
+                           "\r\n"
+                           "[Window]\r\n"
+                           "Left=100\r\n"
+                           "Top=100\r\n"
+                           "Width=500\r\n"
+                           "Height=400\r\n");
+}
+
+// Reading and writing back without a change must not alter a single byte.
+TEST(IniFileText, UnchangedTextComesBackByteForByte)
+{
+    const char *const texts[] = {
+        "",
+        "\n\n",
+        "[A]\nx=1",                                   // no final line break
+        "\xEF\xBB\xBF[A]\r\nx=1\r\n",                 // BOM
+        "[A]\r\nx=1\ny=2\r\n\n",                      // mixed line endings
+        "x=1\n; c\n# d\n[broken\n[A]\n  k  =  v  \n", // odd lines
+        "[A]\nname=caf\xE9\n",                        // not UTF-8
+        "[A]\nlone\rcr=1\n",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(textOf(fromText(text)), text);
+    }
+}
+
+struct ReadCase {
+    const char *text;
+    const char *section;
+    const char *key;
+    const char *expected; // nullptr: the default comes back
+};
+
+TEST(IniFileRead, Strings)
+{
+    const ReadCase cases[] = {
+        {"[A]\nx =  hello world \n", "A", "x", "hello world"},
+        {"[A]\nPath=a=b=c\n", "A", "Path", "a=b=c"},
+        {"[SubTitles]\nNAME=Arial\n", "subtitles", "name", "Arial"},
+        {"[ A ]\nx=1\n", "A", "x", "1"},
+        {"[A]\r\nx=1\r\n", "A", "x", "1"},
+        {"\xEF\xBB\xBF[A]\nx=1\n", "A", "x", "1"},
+        {"[A]\nx=\n", "A", "x", ""},
+        {"[A]\nx=a ; b # c\n", "A", "x", "a ; b # c"},
+        {"[A]\nx=\xC3\x9C\xC3\xB1\xC3\xAF\n", "A", "x", "\xC3\x9C\xC3\xB1\xC3\xAF"},
+        {"[A]\n;x=1\n#x=2\n", "A", "x", nullptr},
+        {"x=1\n[A]\ny=2\n", "A", "x", nullptr},
+        {"x=1\n[A]\ny=2\n", "", "x", "1"},
+        {"[A]\nx=1\n[B]\ny=2\n", "A", "y", nullptr},
+        {"[A]\nx=1\n[A]\nx=2\ny=3\n", "A", "x", "1"},
+        {"[A]\nx=1\n[A]\nx=2\ny=3\n", "A", "y", nullptr},
+        {"[A]\nx=1\n", "B", "x", nullptr},
+    };
+    const QString fallback = QStringLiteral("<default>");
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " | " + c.section + "/" + c.key);
+        const QString value = fromText(c.text).ReadString(QString::fromUtf8(c.section),
+                                                          QString::fromUtf8(c.key), fallback);
+        EXPECT_EQ(value.toStdString(), c.expected ? c.expected : fallback.toStdString());
+    }
+}
+
+TEST(IniFileRead, Integers)
+{
+    constexpr int fallback = -7;
+    const struct {
+        const char *value;
+        int expected;
+    } cases[] = {
+        {"42", 42},
+        {"  42  ", 42},
+        {"+7", 7},
+        {"-3", -3},
+        {"007", 7},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483648", fallback},
+        {"-2147483649", fallback},
+        {"99999999999999999999", fallback},
+        {"", fallback},
+        {"abc", fallback},
+        {"12abc", fallback},
+        {"1.5", fallback},
+        {"0x10", fallback},
+        {"1e3", fallback},
+        {"- 3", fallback},
+        {"1 2", fallback},
+        {"+", fallback},
+        {"\xD9\xA3", fallback}, // ARABIC-INDIC DIGIT THREE
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const IniFile ini = fromText((std::string("[A]\nn=") + c.value + "\n").c_str());
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("n"), fallback), c.expected);
+    }
+    EXPECT_EQ(IniFile().ReadInteger(QStringLiteral("A"), QStringLiteral("n"), fallback), fallback);
+}
+
+struct WriteCase {
+    const char *name;
+    const char *before;
+    const char *section;
+    const char *key;
+    const char *value;
+    const char *after;
+};
+
+TEST(IniFileWrite, PlacesAndRewritesLines)
+{
+    const WriteCase cases[] = {
+        {"new key lands inside its section", "[A]\nx=1\n\n[B]\ny=2\n", "A", "z", "3",
+         "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
+        {"new key goes after the last key, not after trailing comments",
+         "[A]\nx=1\n; about B\n[B]\n", "A", "z", "3", "[A]\nx=1\nz=3\n; about B\n[B]\n"},
+        {"section without keys", "[A]\n; note\n\n[B]\n", "A", "z", "3",
+         "[A]\n; note\nz=3\n\n[B]\n"},
+        {"case-insensitive update", "[subtitles]\nSIZE=20\n", "Subtitles", "Size", "24",
+         "[subtitles]\nSIZE=24\n"},
+        {"spacing around '=' kept", "[A]\nkey = old value \n", "A", "key", "new",
+         "[A]\nkey = new\n"},
+        {"value with '='", "[A]\nx=1\n", "A", "x", "a=b", "[A]\nx=a=b\n"},
+        {"first of two equal sections", "[A]\nx=1\n[A]\nx=2\n", "A", "x", "9",
+         "[A]\nx=9\n[A]\nx=2\n"},
+        {"key before any section is another key", "x=1\n[A]\ny=2\n", "A", "x", "5",
+         "x=1\n[A]\ny=2\nx=5\n"},
+        {"empty file gets no leading blank line", "", "A", "x", "1", "[A]\nx=1\n"},
+        {"existing trailing blank line is the separator", "[A]\nx=1\n\n", "B", "y", "2",
+         "[A]\nx=1\n\n[B]\ny=2\n"},
+        {"unterminated last line, new key", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+        {"unterminated last line, new section", "[A]\nx=1", "B", "y", "2",
+         "[A]\nx=1\n\n[B]\ny=2\n"},
+        {"unterminated last line, rewritten", "[A]\nx=1", "A", "x", "2", "[A]\nx=2"},
+        {"BOM kept and first header still found", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "x", "5",
+         "\xEF\xBB\xBF[A]\r\nx=5\r\n"},
+        {"new lines follow the file's LF", "[A]\nx=1\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n"},
+        {"line break in a value cannot split the entry", "[A]\nx=1\n", "A", "x", "one\n[B]\ny=2",
+         "[A]\nx=one\n"},
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        IniFile ini = fromText(c.before);
+        ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                        QString::fromUtf8(c.value));
+        EXPECT_EQ(textOf(ini), c.after);
+    }
+}
+
+class IniFileDisk : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileDisk, RawValuesRoundTripThroughTheFile)
+{
+    const char *const values[] = {
+        "C:\\Shots\\",
+        "\\\\server\\share\\",
+        "\"quoted\"",
+        "a;b#c",
+        "/home/\xC3\xBC"
+        "ser/\xE6\x97\xA5\xE6\x9C\xAC",
+    };
+    const QString file = path(QStringLiteral("config.ini"));
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        writeBytes(file, "; mine\n[Screenshot]\nPath=old\n");
+        IniFile ini;
+        ASSERT_TRUE(ini.Load(file));
+        ini.WriteString(QStringLiteral("Screenshot"), QStringLiteral("Path"),
+                        QString::fromUtf8(value));
+        ASSERT_TRUE(ini.Save(file));
+        EXPECT_EQ(readBytes(file).toStdString(),
+                  std::string("; mine\n[Screenshot]\nPath=") + value + "\n");
+
+        IniFile again;
+        ASSERT_TRUE(again.Load(file));
+        EXPECT_EQ(again.ReadString(QStringLiteral("Screenshot"), QStringLiteral("Path"), QString())
+                      .toStdString(),
+                  value);
+    }
+}
+
+TEST_F(IniFileDisk, MissingFileLoadsEmpty)
+{
+    IniFile ini = fromText("[A]\nx=1\n");
+    EXPECT_TRUE(ini.Load(path(QStringLiteral("absent.ini"))));
+    EXPECT_EQ(textOf(ini), "");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+    EXPECT_EQ(textOf(ini), withPlatformEol("[A]\nx=2\n"));
+}
+
+TEST_F(IniFileDisk, UnreadableFileFailsAndLoadsEmpty)
+{
+    // chmod does not stop root; a directory cannot be read as a file by anyone.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("config.ini")));
+    IniFile ini = fromText("[A]\nx=1\n");
+    EXPECT_FALSE(ini.Load(path(QStringLiteral("config.ini"))));
+    EXPECT_EQ(textOf(ini), "");
+}
+
+TEST_F(IniFileDisk, UnwritablePathFailsAndChangesNothing)
+{
+    const QByteArray old("[A]\nx=1\n");
+    const QString existing = path(QStringLiteral("config.ini"));
+    writeBytes(existing, old);
+    const QString targets[] = {
+        path(QStringLiteral("missing/config.ini")),   // parent directory does not exist
+        path(QStringLiteral("config.ini/child.ini")), // parent is a regular file
+    };
+    IniFile ini = fromText("[A]\nx=2\n");
+    for (const QString &target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_FALSE(ini.Save(target));
+        EXPECT_EQ(readBytes(existing), old);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("config.ini")});
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Holds the file size limit down for one scope: the one way to make a write to
+// an existing, writable file fail when the tests run as root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+TEST_F(IniFileDisk, FailedWriteKeepsTheOldFile)
+{
+    const QByteArray old("[A]\nx=1\n");
+    const QString file = path(QStringLiteral("config.ini"));
+    writeBytes(file, old);
+    IniFile ini = fromText("[A]\nx=1\n");
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QString(64 * 1024, u'z'));
+    bool saved = true;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        saved = ini.Save(file);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(file), old);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("config.ini")});
+}
+#endif
+
+} // namespace
