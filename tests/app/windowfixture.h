@@ -1,7 +1,7 @@
 #pragma once
 
+#include "appwindows.h"
 #include "dialogs/configdialog.h"
-#include "forms.h"
 #include "mainwindow/mainwindow.h"
 #include "qtprint.h"
 #include "settings/appconfig.h"
@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // The main window and the configuration dialog made as the program makes
 // them, with config.ini (beside the test program) written by the test first.
@@ -36,20 +37,20 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    void Create(const QStringList &commandLine = {QStringLiteral("quorvin")})
+    // The window plays the file the program would take from this command line.
+    void Create(const QStringList &commandLine = {QStringLiteral("quorvin")},
+                std::unique_ptr<TConfigDlg> configDialog = {})
     {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->CommandLine = commandLine;
-        dialog = std::make_unique<TConfigDlg>();
-        ConfigDlg = dialog.get();
-        ConfigDlg->FormCreate();
+        windows.emplace(createAppWindows(std::move(configDialog)));
+        form = windows->mainWindow.get();
+        dialog = windows->configDialog.get();
+        form->setStartFile(startFileFromArguments(commandLine));
     }
 
     void Show()
     {
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
     // Closes the window as a person does, which saves the settings.
@@ -57,13 +58,13 @@ protected:
     {
         if (form) {
             form->close();
-            form.reset();
-            Form1 = nullptr;
         }
-        dialog.reset();
-        ConfigDlg = nullptr;
+        windows.reset();
+        form = nullptr;
+        dialog = nullptr;
     }
 
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TConfigDlg> dialog;
+    std::optional<AppWindows> windows;
+    TForm1 *form = nullptr;
+    TConfigDlg *dialog = nullptr;
 };

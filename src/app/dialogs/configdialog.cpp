@@ -1,8 +1,5 @@
 #include "dialogs/configdialog.h"
 
-#include "forms.h"
-#include "mainwindow/mainwindow.h"
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -61,13 +58,6 @@ TConfigDlg::TConfigDlg(QWidget *parent) : SecondaryDialog(tr("Config"), QSize(48
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(385, 252, 90, 28);
     connect(Button1, &QPushButton::clicked, this, &TConfigDlg::Button1Click);
-}
-
-void TConfigDlg::FormCreate()
-{
-    if (Form1) {
-        Form1->LoadConfig();
-    }
 }
 
 int TConfigDlg::ItemIndex() const
@@ -144,9 +134,7 @@ int TConfigDlg::ExecDialog(QDialog &dialog)
 
 void TConfigDlg::NotifyMainWindow()
 {
-    if (Form1) {
-        Form1->ApplySubtitleStyle();
-    }
+    emit subtitleStyleChanged();
 }
 
 bool TConfigDlg::eventFilter(QObject *watched, QEvent *event)

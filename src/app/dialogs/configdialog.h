@@ -20,12 +20,6 @@ class TConfigDlg : public SecondaryDialog {
 public:
     explicit TConfigDlg(QWidget *parent = nullptr);
 
-    // Reads the saved settings into the controls. Called by whoever creates
-    // the dialog, once ConfigDlg points at it: the main window reaches the
-    // controls through that pointer, which cannot be set while the
-    // constructor is still running.
-    void FormCreate();
-
     // Screenshot location: 0 beside the video, 1 ask each time, 2 the directory
     // in Edit1, -1 none chosen. Any other index also leaves none chosen.
     int ItemIndex() const;
@@ -48,11 +42,16 @@ public:
     QFontDialog *FontDialog1 = nullptr;
     QPushButton *Button1 = nullptr;
 
+signals:
+    // The user confirmed a new subtitle font (and perhaps colour); the dialog
+    // already shows it.
+    void subtitleStyleChanged();
+
 protected:
     // Both modal runs of Label1Click pass through here so a test can answer
     // them without a user.
     virtual int ExecDialog(QDialog &dialog);
-    // Kept apart so a test can observe the request without a main window.
+    // Kept apart so a test can observe the announcement as it happens.
     virtual void NotifyMainWindow();
 
     bool eventFilter(QObject *watched, QEvent *event) override;

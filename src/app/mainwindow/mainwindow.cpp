@@ -56,7 +56,7 @@ QLabel *makeTimeLabel(QWidget *parent, const char *name, int left)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), CommandLine(QCoreApplication::arguments())
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QLatin1String(displaytext::ProgramTitle));
     setMinimumSize(320, 240);
@@ -279,9 +279,14 @@ void TForm1::FormShow()
         return;
     }
     Started = true;
-    if (CommandLine.size() > 1) {
-        PlayFile(CommandLine.at(1));
+    if (!m_startFile.isEmpty()) {
+        PlayFile(m_startFile);
     }
+}
+
+void TForm1::setStartFile(const QString &path)
+{
+    m_startFile = path;
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)

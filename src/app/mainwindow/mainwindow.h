@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <cstdint>
@@ -13,6 +14,7 @@ class QMenuBar;
 class QTableWidget;
 class QToolButton;
 class QWidget;
+class TConfigDlg;
 class TMPVPlayer;
 class ClickableImage;
 class SplitterBar;
@@ -25,9 +27,14 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The dialog whose controls hold the subtitle style and the screenshot
+    // location; set once, before LoadConfig.
+    void setConfigDialog(TConfigDlg *dialog);
+    // The file or URL played at the first show (none when empty).
+    void setStartFile(const QString &path);
+
     // Reads config.ini into the configuration dialog's controls, the window
-    // bounds and the volume. Called once, while the configuration dialog is
-    // being created.
+    // bounds and the volume. Called once, after setConfigDialog.
     void LoadConfig();
     // Writes the ten settings back; a file that cannot be written is skipped.
     void SaveConfig();
@@ -42,9 +49,6 @@ public:
     void EnterFullscreen();
     void LeaveFullscreen();
     void ToggleFullscreen();
-
-    // The program's command line; its first parameter plays at the first show.
-    QStringList CommandLine;
 
     TMPVPlayer *mpv = nullptr;
 
@@ -147,4 +151,6 @@ private:
     // The volume the window last chose: the engine ignores volume writes until
     // it runs, and a new engine starts at its own.
     uint8_t m_volume = 100;
+    QPointer<TConfigDlg> m_configDialog;
+    QString m_startFile;
 };

@@ -1,7 +1,6 @@
 // The settings the main window keeps in config.ini, and the subtitle style
 // they carry to the engine.
 #include "dialogs/configdialog.h"
-#include "forms.h"
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/subtitlestyle.h"
@@ -16,6 +15,11 @@
 #include <QtDebug>
 #include <mpvplayer/mpvplayer.h>
 
+void TForm1::setConfigDialog(TConfigDlg *dialog)
+{
+    m_configDialog = dialog;
+}
+
 void TForm1::LoadConfig()
 {
     IniFile ini;
@@ -24,13 +28,13 @@ void TForm1::LoadConfig()
     }
     const AppConfig config = ReadAppConfig(ini);
 
-    QFont font = ConfigDlg->SubtitleFont();
+    QFont font = m_configDialog->SubtitleFont();
     font.setPointSize(std::max(1, config.SubtitleSize));
     font.setFamily(config.SubtitleName);
-    ConfigDlg->SetSubtitleFont(font);
-    ConfigDlg->SetSubtitleColor(ColorFromBgr(config.SubtitleColor));
-    ConfigDlg->SetItemIndex(config.ScreenshotLocation);
-    ConfigDlg->Edit1->setText(config.ScreenshotPath);
+    m_configDialog->SetSubtitleFont(font);
+    m_configDialog->SetSubtitleColor(ColorFromBgr(config.SubtitleColor));
+    m_configDialog->SetItemIndex(config.ScreenshotLocation);
+    m_configDialog->Edit1->setText(config.ScreenshotPath);
 
     // Fitted before the first show, so the window opens where it can be seen
     // and used, and the close stores these fitted bounds in place of the
@@ -61,12 +65,12 @@ void TForm1::SaveConfig()
         return;
     }
     AppConfig config;
-    const QFont font = ConfigDlg->SubtitleFont();
+    const QFont font = m_configDialog->SubtitleFont();
     config.SubtitleSize = font.pointSize();
     config.SubtitleName = font.family();
-    config.SubtitleColor = BgrFromColor(ConfigDlg->SubtitleColor());
-    config.ScreenshotLocation = ConfigDlg->ItemIndex();
-    config.ScreenshotPath = ConfigDlg->Edit1->text();
+    config.SubtitleColor = BgrFromColor(m_configDialog->SubtitleColor());
+    config.ScreenshotLocation = m_configDialog->ItemIndex();
+    config.ScreenshotPath = m_configDialog->Edit1->text();
     // Closed while fullscreen, the window comes back next time as it was
     // before, not as a window the size of the screen.
     const QRect bounds = IsFullscreen ? SavedBounds : QRect(pos(), size());
@@ -84,9 +88,9 @@ void TForm1::SaveConfig()
 
 void TForm1::ApplySubtitleStyle()
 {
-    const QFont font = ConfigDlg->SubtitleFont();
+    const QFont font = m_configDialog->SubtitleFont();
     const QStringList options = SubtitleStyleOptions(font.family(), font.pointSize(),
-                                                     BgrFromColor(ConfigDlg->SubtitleColor()));
+                                                     BgrFromColor(m_configDialog->SubtitleColor()));
     for (const QString &option : options) {
         mpv->ApplyOption(option);
     }

@@ -149,12 +149,9 @@ class StyleReachesTheEngineTest : public WindowTest {};
 
 TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
 {
-    Create();
     auto scripted = std::make_unique<ScriptedConfigDlg>();
     ScriptedConfigDlg *choice = scripted.get();
-    dialog = std::move(scripted);
-    ConfigDlg = choice;
-    ConfigDlg->FormCreate();
+    Create({QStringLiteral("quorvin")}, std::move(scripted));
     Show();
     QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
     form->PlayFile(testmedia::VideoWithAudio());

@@ -264,7 +264,7 @@ TEST_F(ControlsTest, ButtonsUnderTheNarrowVolumeSliderTakeTheirPresses)
     ClickableImage *slider = form->Image1;
     // Pressed where the window shows them, as the window's own input arrives.
     const auto press = [&](QWidget *widget, QPoint at) {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, widget->mapTo(form.get(), at));
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, widget->mapTo(form, at));
         QApplication::processEvents();
     };
     // Where the slider's wedge is drawn over a button, the slider keeps the press.

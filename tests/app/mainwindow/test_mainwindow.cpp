@@ -26,11 +26,11 @@ TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
     EXPECT_EQ(form->pos(), QPoint(100, 100));
     EXPECT_EQ(form->size(), QSize(500, 400));
     EXPECT_EQ(form->Image2->width(), 85);
-    EXPECT_EQ(ConfigDlg->SubtitleFont().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(ConfigDlg->SubtitleFont().pointSize(), 20);
-    EXPECT_EQ(ConfigDlg->SubtitleColor(), QColor(Qt::white));
-    EXPECT_EQ(ConfigDlg->ItemIndex(), 0);
-    EXPECT_EQ(ConfigDlg->Edit1->text(), QString());
+    EXPECT_EQ(dialog->SubtitleFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(dialog->SubtitleFont().pointSize(), 20);
+    EXPECT_EQ(dialog->SubtitleColor(), QColor(Qt::white));
+    EXPECT_EQ(dialog->ItemIndex(), 0);
+    EXPECT_EQ(dialog->Edit1->text(), QString());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvin Video Player"));
 
     Close();
@@ -49,10 +49,10 @@ TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
     WriteConfig(stored);
     Create();
     Show();
-    EXPECT_EQ(ConfigDlg->SubtitleColor(), QColor(255, 0, 0)); // 0000FF is blue-green-red
-    EXPECT_EQ(ConfigDlg->SubtitleFont().pointSize(), 14);
-    EXPECT_EQ(ConfigDlg->ItemIndex(), 2);
-    EXPECT_EQ(ConfigDlg->Edit1->text(), QStringLiteral("C:\\Shots\\"));
+    EXPECT_EQ(dialog->SubtitleColor(), QColor(255, 0, 0)); // 0000FF is blue-green-red
+    EXPECT_EQ(dialog->SubtitleFont().pointSize(), 14);
+    EXPECT_EQ(dialog->ItemIndex(), 2);
+    EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("C:\\Shots\\"));
     EXPECT_EQ(form->geometry(), QRect(30, 40, 640, 480));
     EXPECT_EQ(form->Image2->width(), 42); // 42.5 goes to the even neighbour
     Close();
@@ -76,17 +76,14 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
 {
     Create();
     Show();
-    auto infoDlg = std::make_unique<TInfoDlg>();
-    auto webDlg = std::make_unique<TWebDlg>();
-    auto aboutDlg = std::make_unique<TAboutDlg>();
-    const std::vector<SecondaryDialog *> dialogs = {dialog.get(), infoDlg.get(), webDlg.get(),
-                                                    aboutDlg.get()};
+    const std::vector<SecondaryDialog *> dialogs = {
+        dialog, windows->detailsDialog.get(), windows->urlDialog.get(), windows->aboutDialog.get()};
     for (SecondaryDialog *open : dialogs) {
         open->ShowDialog();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
     }
 
-    QTimer::singleShot(0, form.get(), &QWidget::close);
+    QTimer::singleShot(0, form, &QWidget::close);
     // Only there so that a loop that never ends fails the test instead of
     // hanging it; the answer comes at once when it works.
     QTimer watchdog;
@@ -226,9 +223,9 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
         EXPECT_EQ(button->size(), QSize(32, 32));
         EXPECT_EQ(button->y(), 40);
     }
-    EXPECT_FALSE(form->SpeedButton1->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->SpeedButton10->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->SG->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->SpeedButton1->isVisibleTo(form));
+    EXPECT_FALSE(form->SpeedButton10->isVisibleTo(form));
+    EXPECT_FALSE(form->SG->isVisibleTo(form));
     EXPECT_EQ(form->SG->rowCount(), 4);
     EXPECT_EQ(form->SG->horizontalHeaderItem(1)->text(), QStringLiteral("Playlist"));
     EXPECT_EQ(form->mpv->RendererMode(), rmEmbedding);
@@ -281,7 +278,7 @@ TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
     form->hide();
     form->mpv->SendCommand({QStringLiteral("stop")});
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(form->Playlist, QStringList{clip});
     EXPECT_EQ(form->mpv->FileName(), clip);
 }

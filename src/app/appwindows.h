@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dialogs/aboutdialog.h"
+#include "dialogs/configdialog.h"
+#include "dialogs/detailsdialog.h"
+#include "dialogs/urldialog.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The program's five windows, alive from start-up to the end. The main window
+// is destroyed first: its player stops the engine while the dialogs it may
+// still read exist.
+struct AppWindows {
+    AppWindows();
+    AppWindows(AppWindows &&) noexcept;
+    AppWindows &operator=(AppWindows &&) = delete;
+    ~AppWindows();
+
+    std::unique_ptr<TForm1> mainWindow;
+    std::unique_ptr<TConfigDlg> configDialog;
+    std::unique_ptr<TInfoDlg> detailsDialog;
+    std::unique_ptr<TWebDlg> urlDialog;
+    std::unique_ptr<TAboutDlg> aboutDialog;
+};
+
+// Makes the windows in the one order the program has: main window,
+// configuration dialog (whose settings config.ini fills, through the main
+// window), details, URL and about dialogs, and wires them to each other. A
+// test may hand in a configuration dialog of its own making.
+AppWindows createAppWindows(std::unique_ptr<TConfigDlg> configDialog = {});
+
+// The file the program plays when first shown: the first command-line
+// parameter; the others are ignored.
+QString startFileFromArguments(const QStringList &arguments);
