@@ -185,6 +185,9 @@ void TMPVPlayer::StartEngine()
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::CacheBufferingState, MPV_FORMAT_INT64);
     // Lets the position timer leave a paused engine alone.
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
+    // As numbers: "no" and "auto" then arrive without data, which means off.
+    libmpv.mpv_observe_property(m_handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
+    libmpv.mpv_observe_property(m_handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);
     m_lastError = libmpv.mpv_initialize(m_handle);
     if (m_lastError != 0) {
         abandon();
@@ -254,6 +257,8 @@ void TMPVPlayer::StopEngine()
     m_handle = nullptr;
     m_trackList.clear();
     m_fileName.clear();
+    m_selectedAudioId = 0;
+    m_selectedSubtitleId = 0;
     m_initialized = false;
 }
 

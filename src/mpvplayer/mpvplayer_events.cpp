@@ -100,6 +100,19 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
 
 void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property &property)
 {
+    if (property.name && (std::strcmp(property.name, mpvprop::AudioId) == 0 ||
+                          std::strcmp(property.name, mpvprop::SubtitleId) == 0)) {
+        const bool isAudio = std::strcmp(property.name, mpvprop::AudioId) == 0;
+        const int32_t id = property.format == MPV_FORMAT_INT64 && property.data
+                               ? static_cast<int32_t>(*static_cast<const int64_t *>(property.data))
+                               : 0;
+        int32_t &kept = isAudio ? m_selectedAudioId : m_selectedSubtitleId;
+        if (kept != id) {
+            kept = id;
+            emit selectedTracksChanged(m_selectedAudioId, m_selectedSubtitleId);
+        }
+        return;
+    }
     if (!property.name || !property.data) {
         return;
     }

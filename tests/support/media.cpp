@@ -147,4 +147,77 @@ QString FourTracks()
                  QStringLiteral("language=eng")});
 }
 
+namespace {
+
+// A SubRip file made by hand in the media folder.
+QString SubtitleSource(const QString &name, const QByteArray &text)
+{
+    const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
+    QDir().mkpath(directory);
+    const QString path = directory + QLatin1Char('/') + name;
+    if (!QFile::exists(path)) {
+        QFile file(path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid()));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write("1\n00:00:00,000 --> 00:00:04,000\n" + text + "\n\n") < 0) {
+            ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+            return QString();
+        }
+        file.close();
+        QFile::rename(file.fileName(), path);
+    }
+    return path;
+}
+
+} // namespace
+
+QString SixTracks()
+{
+    const QStringList lavfi{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
+    QStringList args;
+    args << lavfi << QStringLiteral("testsrc2=size=160x120:rate=25:duration=4");
+    args << lavfi << QStringLiteral("sine=frequency=440:duration=4");
+    args << lavfi << QStringLiteral("sine=frequency=660:duration=4");
+    for (const char *name : {"one", "two", "three"}) {
+        args << QStringLiteral("-i")
+             << SubtitleSource(QStringLiteral("source-%1.srt").arg(QLatin1String(name)), name);
+    }
+    args << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map")
+         << QStringLiteral("1:a") << QStringLiteral("-map") << QStringLiteral("2:a");
+    for (const char *input : {"3:s", "4:s", "5:s"}) {
+        args << QStringLiteral("-map") << QLatin1String(input);
+    }
+    args << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-c:a")
+         << QStringLiteral("mp2") << QStringLiteral("-c:s") << QStringLiteral("srt");
+    args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("title=Stereo mix")
+         << QStringLiteral("-metadata:s:a:1") << QStringLiteral("language=fra")
+         << QStringLiteral("-metadata:s:s:0") << QStringLiteral("title=English")
+         << QStringLiteral("-metadata:s:s:0") << QStringLiteral("language=eng")
+         << QStringLiteral("-metadata:s:s:1") << QStringLiteral("language=deu");
+    // The engine's own choice then falls on the second subtitle, not simply the first.
+    args << QStringLiteral("-disposition:s:0") << QStringLiteral("0")
+         << QStringLiteral("-disposition:s:1") << QStringLiteral("default")
+         << QStringLiteral("-disposition:s:2") << QStringLiteral("0");
+    return Clip(QStringLiteral("six-tracks.mkv"), args);
+}
+
+QString LongFullHd()
+{
+    const QString piece =
+        Clip(QStringLiteral("fullhd-10s.mkv"),
+             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+              QStringLiteral("color=c=gray:size=1920x1080:rate=24000/1001:duration=10"),
+              // H.264 keeps a still picture's frames to a few bytes: the hour stays small.
+              QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+              QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("240"),
+              QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+    if (piece.isEmpty()) {
+        return QString();
+    }
+    // Copying the packets over and over takes a second, encoding an hour would not.
+    return Clip(QStringLiteral("fullhd-1h02m03s.mkv"),
+                {QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), piece,
+                 QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-t"),
+                 QStringLiteral("3723.5")});
+}
+
 } // namespace testmedia

@@ -32,4 +32,14 @@ QString AudioOnly(int seconds = 3);
 // One video, two audio and one subtitle track, in that order.
 QString FourTracks();
 
+// One video, two audio and three subtitle tracks, in that order. Audio 1 is
+// titled "Stereo mix", audio 2 has only the language "fra". Subtitle 1 is
+// titled "English" (language "eng"), subtitle 2 has only the language "deu"
+// and is the file's default, subtitle 3 has neither title nor language.
+QString SixTracks();
+
+// H.264, 1920x1080 at 24000/1001 fps, one hour, two minutes and 3.5 seconds,
+// no audio: a ten-second clip repeated by stream copy.
+QString LongFullHd();
+
 } // namespace testmedia

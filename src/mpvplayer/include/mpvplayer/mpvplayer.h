@@ -152,6 +152,10 @@ public:
     // The title, or "Default" when it has none.
     QString GetTrackTitle(int32_t index) const;
     void SelectTrackByIndex(int32_t index);
+    // The engine ids of the audio and subtitle tracks in use, 0 when none is
+    // (or the engine is not running), as the engine last reported them.
+    int32_t selectedAudioId() const { return m_selectedAudioId; }
+    int32_t selectedSubtitleId() const { return m_selectedSubtitleId; }
 
     // The text passed to the engine's log request for a level.
     static QString LogLevelName(TMPVPlayerLogLevel level);
@@ -180,6 +184,9 @@ signals:
                              mpv_event_command *event_command);
     // Pointer moves over the video area, in the panel's coordinates.
     void OnMouseMove(QObject *ASender, Qt::KeyboardModifiers AShift, int X, int Y);
+    // The engine switched its audio or subtitle track (its own choice at
+    // load time, a key, a select call); 0 means off.
+    void selectedTracksChanged(int32_t audioId, int32_t subtitleId);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -225,4 +232,6 @@ private:
     bool m_positionTracking = false;
     TMPVPlayerRenderMode m_rendererMode = rmEmbedding;
     uint32_t m_filterMask = 0;
+    int32_t m_selectedAudioId = 0;
+    int32_t m_selectedSubtitleId = 0;
 };

@@ -1,0 +1,32 @@
+#include "detailstexts.h"
+
+#include "mainwindow/displaytext.h"
+
+namespace {
+
+QString firstCodec(const TMPVPlayerTrackList &tracks, int32_t kind)
+{
+    for (const TMPVPlayerTrackInfo &track : tracks) {
+        if (track.Kind == kind) {
+            return track.Codec;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+DetailsTexts detailsTexts(const DetailsValues &values, const QLocale &locale)
+{
+    DetailsTexts texts;
+    texts.resolution = QStringLiteral("%1x%2").arg(values.width).arg(values.height);
+    texts.duration = displaytext::FormatTime(values.durationMs);
+    // The engine forces the C library's numbers to "C", so printf-style
+    // formatting would always give a point: the user's format comes from Qt.
+    texts.fps = locale.toString(values.fps, 'f', 3);
+    texts.frames = QString::number(values.frameCount);
+    texts.videoCodec = firstCodec(values.tracks, tracklist::KindVideo);
+    texts.audioCodec = firstCodec(values.tracks, tracklist::KindAudio);
+    texts.container = values.fileFormat;
+    return texts;
+}
