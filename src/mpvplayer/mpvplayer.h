@@ -226,4 +226,6 @@ private:
     bool m_positionTracking = false;
     TMPVPlayerRenderMode m_rendererMode = rmEmbedding;
     uint32_t m_filterMask = 0;
+    // render: the OpenGL or SDL renderer while the engine runs in that mode.
+    std::unique_ptr<QObject> m_renderer;
 };
