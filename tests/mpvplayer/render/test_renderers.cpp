@@ -68,14 +68,21 @@ bool anyRed(const QImage &image)
     return !fills(image, [](QColor c) { return !isRed(c); });
 }
 
-// Top-level windows of the engine's own outputs carry its class name.
+// The engine's own top-level windows: their title ends in its name
+// ("clip.mkv - mpv") or their class is its name, depending on the output.
+// xwininfo reads both kinds of title, which xdotool's search does not.
 QByteArray engineWindows()
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("mpv")});
-    search.waitForFinished(10000);
-    return search.readAllStandardOutput();
+    QProcess list;
+    list.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    list.waitForFinished(10000);
+    QByteArray found;
+    for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
+        if (line.contains(" - mpv\"") || line.contains("\"mpv\"")) {
+            found += line + '\n';
+        }
+    }
+    return found;
 }
 
 // Runs `step` on this thread and ends the program if it does not return:
@@ -159,6 +166,42 @@ TEST_P(PlayerRenderTest, ThePictureFollowsResizesPausedAndPlaying)
         ASSERT_TRUE(WaitFor([&] { return player->size() == step.size; }));
         EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the new area is not filled";
     }
+}
+
+// Counts what reaches the panel's own handlers.
+class InputCounter : public QObject {
+public:
+    int presses = 0;
+    int wheels = 0;
+    int contextMenus = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        wheels += event->type() == QEvent::Wheel ? 1 : 0;
+        contextMenus += event->type() == QEvent::ContextMenu ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_P(PlayerRenderTest, ClicksAndWheelTurnsOverThePictureReachThePanel)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    InputCounter counter;
+    player->installEventFilter(&counter);
+    // The real pointer, through the X server, as a user's hand would.
+    const QPoint centre = player->mapToGlobal(player->rect().center());
+    const auto xdotool = [](const QStringList &arguments) {
+        QProcess::execute(QStringLiteral("xdotool"), arguments);
+    };
+    xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+             QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("click"),
+             QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_TRUE(WaitFor([&] { return counter.presses >= 1; })) << "the click did not arrive";
+    EXPECT_TRUE(WaitFor([&] { return counter.wheels >= 1; })) << "the wheel turn did not arrive";
+    EXPECT_TRUE(WaitFor([&] { return counter.contextMenus == 1; })) << "no context menu request";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayerRenderTest, ::testing::Values(Kind::OpenGl, Kind::Sdl),
