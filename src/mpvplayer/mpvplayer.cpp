@@ -1,5 +1,7 @@
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
+#include "render/openglrenderer.h" // render
+#include "render/sdlrenderer.h"    // render
 #include "threadevent.h"
 #include "videofilters.h"
 
@@ -170,6 +172,12 @@ void TMPVPlayer::StartEngine()
         return;
     }
     m_appliedOptions = StartupOptions();
+    // render: the render-API modes draw through our renderer; the engine's own
+    // outputs would open a top-level window of theirs.
+    if (m_rendererMode != rmEmbedding) {
+        m_appliedOptions << QStringLiteral("vo=libmpv");
+    }
+    // render: end
     for (const QString &option : m_appliedOptions) {
         ApplyOption(option);
     }
@@ -199,8 +207,14 @@ void TMPVPlayer::StartEngine()
     m_eventThread = std::make_unique<TMPVPlayerThreadEvent>(false);
     m_eventThread->OnEvent = [this](TMPVPlayerThreadEvent *sender) { HandleEngineEvents(sender); };
     libmpv.mpv_set_wakeup_callback(m_handle, &TMPVPlayer::WakeupCallback, this);
-    // The OpenGL and SDL renderers attach here once they exist; until then
-    // those modes run the engine without a video surface of ours.
+    // render: the renderer attaches to the initialised engine.
+    if (m_rendererMode == rmOpenGL) {
+        m_renderer = std::make_unique<mpvplayer::OpenGlRenderer>(m_libraryFileName, this, m_handle,
+                                                                 [this] { return !IsPlaying(); });
+    } else if (m_rendererMode == rmSDL2) {
+        m_renderer = std::make_unique<mpvplayer::SdlRenderer>(m_libraryFileName, this, m_handle);
+    }
+    // render: end
     m_initialized = true;
 }
 
@@ -251,6 +265,7 @@ void TMPVPlayer::StopEngine()
         m_eventThread->OnEvent = nullptr;
         m_eventThread.reset();
     }
+    m_renderer.reset(); // render: its render context goes before the engine handle
     if (libmpv.mpv_terminate_destroy && m_handle) {
         libmpv.mpv_terminate_destroy(m_handle);
     }

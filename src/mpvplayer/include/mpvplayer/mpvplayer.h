@@ -234,4 +234,6 @@ private:
     uint32_t m_filterMask = 0;
     int32_t m_selectedAudioId = 0;
     int32_t m_selectedSubtitleId = 0;
+    // render: the OpenGL or SDL renderer while the engine runs in that mode.
+    std::unique_ptr<QObject> m_renderer;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <mpvplayer/mpvplayer.h>
+
+#include <QString>
+#include <optional>
+
+// The player's video output for a run of the program. `option` is the value
+// of the command line's renderer option ("embed", "opengl" or "sdl", any
+// case), empty when it was not given; `platformName` is the GUI platform's
+// name (QGuiApplication::platformName()).
+//
+// Without the option the engine draws into the panel's own window wherever
+// the platform has foreign windows to embed; Wayland has none, so there the
+// OpenGL renderer draws. A given option is obeyed as it stands. An unknown
+// value answers nothing, for the caller to report.
+std::optional<TMPVPlayerRenderMode> chooseRenderMode(const QString &platformName,
+                                                     const QString &option);

@@ -1,0 +1,388 @@
+#include "sdlrenderer.h"
+
+#include "autoresetevent.h"
+#include "renderapi.h"
+#include "sdlbinding.h"
+
+#include <QPlatformSurfaceEvent>
+#include <QResizeEvent>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <vector>
+
+namespace mpvplayer {
+
+namespace {
+
+int one = 1;
+
+// SDL's RGBX8888 is one 32-bit word with red on top: on a little-endian
+// machine its bytes lie padding, blue, green, red, which libmpv calls "0bgr".
+const char *const SoftwareFormat = "0bgr";
+
+} // namespace
+
+// A native child window that only SDL draws into: Qt must neither paint its
+// background over SDL's picture nor take its input, which goes on to the panel.
+class SdlPanel : public QWidget {
+public:
+    SdlPanel(SdlRenderer *renderer, QWidget *parent) : QWidget(parent), m_renderer(renderer)
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const qreal ratio = devicePixelRatioF();
+        m_renderer->panelResized(
+            QSize(qRound(event->size().width() * ratio), qRound(event->size().height() * ratio)));
+    }
+
+private:
+    SdlRenderer *m_renderer;
+};
+
+class SdlRenderThread : public QThread {
+public:
+    SdlRenderThread(SdlRenderer *owner, WId window, mpv_handle *handle)
+        : m_owner(owner), m_windowHandle(window), m_handle(handle)
+    {
+        setStackSize(4 * 1024 * 1024);
+    }
+
+    ~SdlRenderThread() override
+    {
+        // A thread that never started releases nothing itself.
+        doneRender();
+    }
+
+    bool isInitialized() const { return m_initialized; }
+    int lastResult() const { return m_lastResult; }
+    QSize textureSize() const { return QSize(m_textureWidth, m_textureHeight); }
+    int texturesCreated() const { return m_texturesCreated; }
+
+    void wake(bool force)
+    {
+        if (m_initialized) {
+            m_forceRedraw = force;
+            m_event.Set();
+        }
+    }
+
+    void requestStop()
+    {
+        m_stopping = true;
+        m_initialized = false;
+        m_forceRedraw = false;
+        requestInterruption();
+        m_event.Set();
+    }
+
+    // On the constructing thread, before the start.
+    bool initRender(const QString &sdlPath)
+    {
+        m_holdsSdl = acquireSdl(sdlPath);
+        if (!m_holdsSdl) {
+            std::fprintf(stderr, "SDL renderer: %s cannot be loaded; the video is not drawn\n",
+                         qPrintable(sdlPath.isEmpty() ? configuredSdlPath() : sdlPath));
+            return false;
+        }
+        // SDL's handlers would turn SIGINT and SIGTERM into SDL events that
+        // nobody reads: the program could no longer be interrupted.
+        sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_lastResult = sdl.SDL_Init(SDL_INIT_VIDEO);
+        if (m_lastResult < 0) {
+            return fail("SDL_Init");
+        }
+        m_sdlStarted = true;
+        m_window = sdl.SDL_CreateWindowFrom(reinterpret_cast<const void *>(m_windowHandle));
+        if (!m_window) {
+            m_lastResult = -1;
+            return fail("SDL_CreateWindowFrom");
+        }
+        m_renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_renderer) {
+            m_lastResult = -2;
+            return fail("SDL_CreateRenderer");
+        }
+        // An OpenGL renderer leaves its context current here; the render
+        // thread can take it only once this thread lets go of it.
+        if (sdl.SDL_GL_GetCurrentContext()) {
+            sdl.SDL_GL_MakeCurrent(m_window, nullptr);
+        }
+        m_createParams = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_ADVANCED_CONTROL, &one},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        m_lastResult = libmpvRender.mpv_render_context_create(&m_renderContext, m_handle,
+                                                              m_createParams.data());
+        if (m_lastResult != 0) {
+            m_renderContext = nullptr;
+            std::fprintf(stderr,
+                         "SDL renderer: the engine refused its render context (%d); "
+                         "the video is not drawn\n",
+                         m_lastResult.load());
+            return false;
+        }
+        // Size, stride and pixels are filled per frame.
+        m_renderParams = {
+            {MPV_RENDER_PARAM_SW_SIZE, nullptr},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(SoftwareFormat)},
+            {MPV_RENDER_PARAM_SW_STRIDE, nullptr},
+            {MPV_RENDER_PARAM_SW_POINTER, nullptr},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        libmpvRender.mpv_render_context_set_update_callback(
+            m_renderContext, &SdlRenderer::renderUpdateCallback, m_owner);
+        m_initialized = true;
+        return true;
+    }
+
+protected:
+    void run() override
+    {
+        while (!m_stopping && m_initialized) {
+            m_event.Wait();
+            if (m_stopping) {
+                break;
+            }
+            if (m_forceRedraw.exchange(false)) {
+                renderFrame();
+            }
+            // Also after a forced frame: see the OpenGL renderer.
+            while (m_initialized && (libmpvRender.mpv_render_context_update(m_renderContext) &
+                                     MPV_RENDER_UPDATE_FRAME) != 0) {
+                renderFrame();
+            }
+        }
+        // The objects were made on another thread, but SDL's software and
+        // OpenGL paths only need that no two threads use them at once: the
+        // constructing thread let go of them before the start.
+        doneRender();
+    }
+
+private:
+    bool fail(const char *what)
+    {
+        std::fprintf(stderr, "SDL renderer: %s failed (%s); the video is not drawn\n", what,
+                     sdl.SDL_GetError());
+        return false;
+    }
+
+    void renderFrame()
+    {
+        if (m_stopping || !m_initialized) {
+            return;
+        }
+        // SDL reads a foreign window's size once and never hears of its
+        // resizes; its renderer sizes its output from what it is told here.
+        if (m_owner->m_resizePending.exchange(false)) {
+            sdl.SDL_SetWindowSize(m_window, m_owner->m_width, m_owner->m_height);
+        }
+        int width = 0;
+        int height = 0;
+        sdl.SDL_GetWindowSize(m_window, &width, &height);
+        if (width <= 0 || height <= 0) {
+            return;
+        }
+        if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
+            sdl.SDL_DestroyTexture(m_texture);
+            m_texture = sdl.SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBX8888,
+                                              SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!m_texture) {
+                m_textureWidth = m_textureHeight = 0;
+                return;
+            }
+            m_textureWidth = width;
+            m_textureHeight = height;
+            ++m_texturesCreated;
+        }
+        void *pixels = nullptr;
+        int pitch = 0;
+        if (sdl.SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) {
+            return;
+        }
+        m_size[0] = m_textureWidth;
+        m_size[1] = m_textureHeight;
+        m_stride = static_cast<size_t>(pitch);
+        m_renderParams[0].data = m_size;
+        m_renderParams[2].data = &m_stride;
+        m_renderParams[3].data = pixels;
+        m_lastResult =
+            libmpvRender.mpv_render_context_render(m_renderContext, m_renderParams.data());
+        sdl.SDL_UnlockTexture(m_texture);
+        sdl.SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        sdl.SDL_RenderPresent(m_renderer);
+    }
+
+    void doneRender()
+    {
+        m_initialized = false;
+        if (m_renderContext) {
+            libmpvRender.mpv_render_context_set_update_callback(m_renderContext, nullptr, nullptr);
+            libmpvRender.mpv_render_context_free(m_renderContext);
+            m_renderContext = nullptr;
+        }
+        if (m_texture) {
+            sdl.SDL_DestroyTexture(m_texture);
+            m_texture = nullptr;
+        }
+        if (m_renderer) {
+            sdl.SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+        }
+        if (m_window) {
+            sdl.SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
+        if (m_sdlStarted) {
+            m_sdlStarted = false;
+            sdl.SDL_Quit();
+        }
+        if (m_holdsSdl) {
+            m_holdsSdl = false;
+            releaseSdl();
+        }
+        m_createParams.clear();
+        m_renderParams.clear();
+    }
+
+    SdlRenderer *m_owner;
+    WId m_windowHandle;
+    mpv_handle *m_handle;
+    std::atomic<int> m_lastResult{0};
+    std::vector<mpv_render_param> m_createParams;
+    std::vector<mpv_render_param> m_renderParams;
+    mpv_render_context *m_renderContext = nullptr;
+    SDL_Window *m_window = nullptr;
+    SDL_Renderer *m_renderer = nullptr;
+    SDL_Texture *m_texture = nullptr;
+    std::atomic<int> m_textureWidth{0};
+    std::atomic<int> m_textureHeight{0};
+    std::atomic<int> m_texturesCreated{0};
+    // libmpv's size parameter: two integers, width then height.
+    int m_size[2] = {0, 0};
+    size_t m_stride = 0;
+    bool m_holdsSdl = false;
+    bool m_sdlStarted = false;
+    AutoResetEvent m_event;
+    std::atomic<bool> m_initialized{false};
+    std::atomic<bool> m_forceRedraw{false};
+    std::atomic<bool> m_stopping{false};
+};
+
+SdlRenderer::SdlRenderer(const QString &libraryPath, QWidget *panel, mpv_handle *handle,
+                         const QString &sdlPath)
+    : m_panel(panel)
+{
+    m_sdlPanel = new SdlPanel(this, panel);
+    m_sdlPanel->setGeometry(panel->rect());
+    m_sdlPanel->show();
+    panel->installEventFilter(this);
+    const WId window = m_sdlPanel->winId(); // makes the native window
+    if (QWindow *surface = m_sdlPanel->windowHandle()) {
+        surface->installEventFilter(this);
+    }
+    m_thread = std::make_unique<SdlRenderThread>(this, window, handle);
+    m_holdsRenderApi = acquireRenderApi(libraryPath);
+    if (!m_holdsRenderApi) {
+        std::fprintf(stderr, "SDL renderer: %s lacks the render API; the video is not drawn\n",
+                     qPrintable(libraryPath));
+        return;
+    }
+    if (m_thread->initRender(sdlPath)) {
+        m_thread->start();
+    }
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    shutdown();
+    delete m_sdlPanel;
+}
+
+void SdlRenderer::shutdown()
+{
+    if (!m_thread) {
+        return;
+    }
+    m_thread->requestStop();
+    // A started thread releases SDL and the render context as it ends; one
+    // that never started does so as it is deleted, here.
+    m_thread->wait();
+    m_thread.reset();
+    if (m_holdsRenderApi) {
+        m_holdsRenderApi = false;
+        releaseRenderApi();
+    }
+}
+
+void SdlRenderer::update(bool force)
+{
+    if (m_thread) {
+        m_thread->wake(force);
+    }
+}
+
+bool SdlRenderer::isDrawing() const
+{
+    return m_thread && m_thread->isInitialized();
+}
+
+int SdlRenderer::lastResult() const
+{
+    return m_thread ? m_thread->lastResult() : 0;
+}
+
+QSize SdlRenderer::textureSize() const
+{
+    return m_thread ? m_thread->textureSize() : QSize();
+}
+
+int SdlRenderer::texturesCreated() const
+{
+    return m_thread ? m_thread->texturesCreated() : 0;
+}
+
+bool SdlRenderer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && event->type() == QEvent::Resize && m_sdlPanel) {
+        m_sdlPanel->setGeometry(m_panel->rect());
+    } else if (m_sdlPanel && watched == m_sdlPanel->windowHandle() &&
+               event->type() == QEvent::PlatformSurface &&
+               static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                   QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        // SDL must let go of the window before it goes (see the OpenGL surface).
+        shutdown();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SdlRenderer::panelResized(QSize deviceSize)
+{
+    m_width = deviceSize.width();
+    m_height = deviceSize.height();
+    m_resizePending = true;
+    // A paused picture would otherwise stay at the old size.
+    update(true);
+}
+
+void SdlRenderer::renderUpdateCallback(void *context)
+{
+    if (context) {
+        static_cast<SdlRenderer *>(context)->update(false);
+    }
+}
+
+} // namespace mpvplayer

@@ -1,0 +1,408 @@
+// The OpenGL and SDL renderers with the real engine on the virtual display,
+// whose OpenGL is Mesa's software one. What the renderers drew is read back
+// from the screen, as a user would see it.
+#include "../playerfixture.h"
+#include "libmpv_binding.h"
+#include "media.h"
+#include "render/openglrenderer.h"
+#include "render/sdlrenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+enum class Kind { OpenGl, Sdl };
+
+std::string kindName(Kind kind)
+{
+    return kind == Kind::OpenGl ? "OpenGL" : "SDL";
+}
+
+bool isRed(QColor c)
+{
+    return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+}
+
+// What the screen shows where the widget is: the renderers' own windows included.
+QImage grabOnScreen(const QWidget &widget)
+{
+    const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
+        .toImage();
+}
+
+// A 7x7 grid of points from edge to edge, two pixels in from the border.
+template <typename Predicate> bool fills(const QImage &image, Predicate predicate)
+{
+    if (image.isNull()) {
+        return false;
+    }
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const int x = 2 + column * (image.width() - 5) / 6;
+            const int y = 2 + row * (image.height() - 5) / 6;
+            if (!predicate(image.pixelColor(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool redAllOver(const QWidget &widget)
+{
+    return fills(grabOnScreen(widget), isRed);
+}
+
+bool anyRed(const QImage &image)
+{
+    return !fills(image, [](QColor c) { return !isRed(c); });
+}
+
+// The engine's own top-level windows: their title ends in its name
+// ("clip.mkv - mpv") or their class is its name, depending on the output.
+// xwininfo reads both kinds of title, which xdotool's search does not.
+QByteArray engineWindows()
+{
+    QProcess list;
+    list.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    list.waitForFinished(10000);
+    QByteArray found;
+    for (const QByteArray &line : list.readAllStandardOutput().split('\n')) {
+        if (line.contains(" - mpv\"") || line.contains("\"mpv\"")) {
+            found += line + '\n';
+        }
+    }
+    return found;
+}
+
+// Runs `step` on this thread and ends the program if it does not return:
+// a renderer that waits for a thread nobody wakes would hang the suite.
+template <typename Step> void mustReturn(const char *what, Step step)
+{
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!done) {
+            std::fprintf(stderr, "%s never returned\n", what);
+            std::abort();
+        }
+    });
+    step();
+    done = true;
+    watchdog.join();
+}
+
+QString fakeEngine(const char *name)
+{
+    return QStringLiteral(QUORVIN_FAKE_ENGINE_DIR "/lib%1.so").arg(QString::fromLatin1(name));
+}
+
+// ---------------------------------------------------------------------------
+// Through the player, as the application would use it.
+
+class PlayerRenderTest : public PlayerTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override
+    {
+        player = std::make_unique<TMPVPlayer>();
+        player->SetRendererMode(GetParam() == Kind::OpenGl ? rmOpenGL : rmSDL2);
+        player->resize(320, 240);
+        player->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
+    }
+};
+
+TEST_P(PlayerRenderTest, SolidColourFillsTheVideoAreaAndNoEngineWindowOpens)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the picture does not fill";
+    EXPECT_EQ(player->GetPropertyString("current-vo"), QStringLiteral("libmpv"));
+    EXPECT_EQ(engineWindows(), QByteArray()) << "the engine opened a window of its own";
+}
+
+TEST_P(PlayerRenderTest, AMovingPictureChanges)
+{
+    PlayAndWait(testmedia::VideoWithAudio());
+    const auto drawn = [](const QImage &image) {
+        return !fills(image, [](QColor c) { return c.red() + c.green() + c.blue() < 30; });
+    };
+    QImage first;
+    ASSERT_TRUE(WaitFor([&] {
+        first = grabOnScreen(*player);
+        return drawn(first);
+    })) << "nothing is drawn";
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage later = grabOnScreen(*player);
+        return drawn(later) && later != first;
+    })) << "the picture stands still";
+}
+
+TEST_P(PlayerRenderTest, ThePictureFollowsResizesPausedAndPlaying)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    // 4:3 sizes, so the clip fills each without bars.
+    const struct {
+        bool paused;
+        QSize size;
+    } steps[] = {{true, {480, 360}}, {false, {400, 300}}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.paused ? "paused" : "playing");
+        player->SetPaused(step.paused);
+        ASSERT_TRUE(WaitFor([&] { return player->IsPaused() == step.paused; }));
+        player->resize(step.size);
+        ASSERT_TRUE(WaitFor([&] { return player->size() == step.size; }));
+        EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the new area is not filled";
+    }
+}
+
+// Counts what reaches the panel's own handlers.
+class InputCounter : public QObject {
+public:
+    int presses = 0;
+    int wheels = 0;
+    int contextMenus = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        wheels += event->type() == QEvent::Wheel ? 1 : 0;
+        contextMenus += event->type() == QEvent::ContextMenu ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_P(PlayerRenderTest, ClicksAndWheelTurnsOverThePictureReachThePanel)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    InputCounter counter;
+    player->installEventFilter(&counter);
+    // The real pointer, through the X server, as a user's hand would.
+    const QPoint centre = player->mapToGlobal(player->rect().center());
+    const auto xdotool = [](const QStringList &arguments) {
+        QProcess::execute(QStringLiteral("xdotool"), arguments);
+    };
+    xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+             QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("click"),
+             QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_TRUE(WaitFor([&] { return counter.presses >= 1; })) << "the click did not arrive";
+    EXPECT_TRUE(WaitFor([&] { return counter.wheels >= 1; })) << "the wheel turn did not arrive";
+    EXPECT_TRUE(WaitFor([&] { return counter.contextMenus == 1; })) << "no context menu request";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlayerRenderTest, ::testing::Values(Kind::OpenGl, Kind::Sdl),
+                         [](const auto &param) { return kindName(param.param); });
+
+// ---------------------------------------------------------------------------
+// The renderers alone, on an engine of the test's own.
+
+// An engine with no video output of its own, as the player starts it for the
+// render modes.
+class Engine {
+public:
+    Engine()
+    {
+        m_holdsLibrary = AcquireLibMPV(ConfiguredLibMPVPath()) == 0;
+        if (!m_holdsLibrary) {
+            return;
+        }
+        handle = CreateEngineHandle();
+        for (const auto &[name, value] : {std::pair{"vo", "libmpv"},
+                                          {"hwdec", "no"},
+                                          {"keep-open", "always"},
+                                          {"audio-fallback-to-null", "yes"}}) {
+            libmpv.mpv_set_option_string(handle, name, value);
+        }
+        if (libmpv.mpv_initialize(handle) != 0) {
+            libmpv.mpv_terminate_destroy(handle);
+            handle = nullptr;
+        }
+    }
+    ~Engine()
+    {
+        if (handle) {
+            libmpv.mpv_terminate_destroy(handle);
+        }
+        if (m_holdsLibrary) {
+            ReleaseLibMPV();
+        }
+    }
+
+    void play(const QString &file)
+    {
+        const QByteArray path = file.toLocal8Bit();
+        const char *words[] = {"loadfile", path.constData(), nullptr};
+        libmpv.mpv_command(handle, words);
+    }
+    void setPaused(bool paused)
+    {
+        libmpv.mpv_set_property_string(handle, "pause", paused ? "yes" : "no");
+    }
+    bool paused() const
+    {
+        int flag = 0;
+        libmpv.mpv_get_property(handle, "pause", MPV_FORMAT_FLAG, &flag);
+        return flag != 0;
+    }
+
+    mpv_handle *handle = nullptr;
+
+private:
+    bool m_holdsLibrary = false;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(engine.handle, nullptr);
+        panel.resize(320, 240);
+        panel.setAttribute(Qt::WA_NativeWindow);
+        panel.setAutoFillBackground(true);
+        QPalette black = panel.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        panel.setPalette(black);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    }
+
+    static bool WaitFor(const std::function<bool()> &predicate)
+    {
+        return QTest::qWaitFor(predicate, 10000);
+    }
+
+    Engine engine;
+    QWidget panel;
+};
+
+TEST_F(RendererTest, OpenGlRedrawsAfterAResizeOnlyWhilePaused)
+{
+    mpvplayer::OpenGlRenderer renderer(ConfiguredLibMPVPath(), &panel, engine.handle,
+                                       [this] { return engine.paused(); });
+    engine.play(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+
+    panel.resize(400, 300);
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+    EXPECT_EQ(renderer.resizeRedraws(), 0) << "a playing picture gets its size with its frames";
+
+    engine.setPaused(true);
+    ASSERT_TRUE(WaitFor([&] { return engine.paused(); }));
+    panel.resize(480, 360);
+    EXPECT_TRUE(WaitFor([&] { return renderer.resizeRedraws() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return redAllOver(panel); })) << "the paused picture was not redrawn";
+}
+
+TEST_F(RendererTest, SdlMakesATextureOnlyWhenTheSizeChanges)
+{
+    mpvplayer::SdlRenderer renderer(ConfiguredLibMPVPath(), &panel, engine.handle);
+    engine.play(testmedia::VideoWithAudio());
+    ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
+    ASSERT_TRUE(WaitFor([&] { return renderer.texturesCreated() == 1; }));
+    EXPECT_EQ(renderer.textureSize(), QSize(320, 240));
+    // Frames go on; the texture stays.
+    for (int i = 0; i < 3; ++i) {
+        const QImage before = grabOnScreen(panel);
+        ASSERT_TRUE(WaitFor([&] { return grabOnScreen(panel) != before; }));
+    }
+    EXPECT_EQ(renderer.texturesCreated(), 1);
+
+    panel.resize(400, 300);
+    EXPECT_TRUE(WaitFor([&] { return renderer.textureSize() == QSize(400, 300); }));
+    EXPECT_EQ(renderer.texturesCreated(), 2);
+}
+
+TEST_F(RendererTest, DestroyingADrawingRendererReturns)
+{
+    for (Kind kind : {Kind::OpenGl, Kind::Sdl}) {
+        SCOPED_TRACE(kindName(kind));
+        std::unique_ptr<QObject> renderer;
+        if (kind == Kind::OpenGl) {
+            renderer = std::make_unique<mpvplayer::OpenGlRenderer>(
+                ConfiguredLibMPVPath(), &panel, engine.handle, [] { return true; });
+        } else {
+            renderer = std::make_unique<mpvplayer::SdlRenderer>(ConfiguredLibMPVPath(), &panel,
+                                                                engine.handle);
+        }
+        engine.play(testmedia::SolidColour(QStringLiteral("red")));
+        ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+        // Pausing leaves the render thread waiting for a frame that never comes.
+        engine.setPaused(true);
+        ASSERT_TRUE(WaitFor([&] { return engine.paused(); }));
+        mustReturn("destroying a waiting renderer", [&] { renderer.reset(); });
+        engine.setPaused(false);
+    }
+}
+
+// Renderers that cannot start: each must leave the panel undrawn, ignore
+// requests for frames and go away at once.
+TEST_F(RendererTest, ARendererThatCannotStartDrawsNothingAndGoesAway)
+{
+    const struct {
+        const char *what;
+        Kind kind;
+        QString library;
+        QString sdl;
+        int lastResult;
+    } cases[] = {
+        {"no render API", Kind::OpenGl, fakeEngine("fake_mpv_full"), {}, 0},
+        {"no render API", Kind::Sdl, fakeEngine("fake_mpv_full"), {}, 0},
+        {"render context refused",
+         Kind::OpenGl,
+         fakeEngine("fake_mpv_render_fails"),
+         {},
+         MPV_ERROR_NOT_IMPLEMENTED},
+        {"render context refused",
+         Kind::Sdl,
+         fakeEngine("fake_mpv_render_fails"),
+         {},
+         MPV_ERROR_NOT_IMPLEMENTED},
+        {"no SDL", Kind::Sdl, ConfiguredLibMPVPath(), QStringLiteral("libSDL2-nowhere.so.0"), 0},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.what + (" / " + kindName(item.kind)));
+        std::unique_ptr<mpvplayer::OpenGlRenderer> gl;
+        std::unique_ptr<mpvplayer::SdlRenderer> sdlRenderer;
+        if (item.kind == Kind::OpenGl) {
+            gl = std::make_unique<mpvplayer::OpenGlRenderer>(item.library, &panel, engine.handle,
+                                                             [] { return true; });
+            // The thread may still be trying: wait until it has given up.
+            ASSERT_TRUE(WaitFor([&] { return gl->lastResult() == item.lastResult; }))
+                << gl->lastResult();
+            gl->update(true);
+            gl->update(false);
+            EXPECT_FALSE(gl->isDrawing());
+        } else {
+            sdlRenderer = std::make_unique<mpvplayer::SdlRenderer>(item.library, &panel,
+                                                                   engine.handle, item.sdl);
+            EXPECT_EQ(sdlRenderer->lastResult(), item.lastResult);
+            sdlRenderer->update(true);
+            sdlRenderer->update(false);
+            EXPECT_FALSE(sdlRenderer->isDrawing());
+        }
+        // What a working renderer would draw at once.
+        engine.play(testmedia::SolidColour(QStringLiteral("red")));
+        QTest::qWait(500);
+        EXPECT_FALSE(anyRed(grabOnScreen(panel))) << "something was drawn";
+        mustReturn("destroying a renderer that never drew", [&] {
+            gl.reset();
+            sdlRenderer.reset();
+        });
+    }
+}
+
+} // namespace
