@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace mpvplayer {
@@ -279,7 +280,10 @@ OpenGlRenderer::~OpenGlRenderer()
 {
     shutdown();
     delete m_context;
-    delete m_container;
+    // As the SDL renderer: no filtering of the panel's events about a
+    // container that is half destroyed.
+    m_panel->removeEventFilter(this);
+    delete std::exchange(m_container, nullptr);
 }
 
 void OpenGlRenderer::shutdown()

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace mpvplayer {
@@ -309,7 +310,10 @@ SdlRenderer::SdlRenderer(const QString &libraryPath, QWidget *panel, mpv_handle 
 SdlRenderer::~SdlRenderer()
 {
     shutdown();
-    delete m_sdlPanel;
+    // Deleting the child window sends the panel events this filter would
+    // otherwise see with the child half destroyed.
+    m_panel->removeEventFilter(this);
+    delete std::exchange(m_sdlPanel, nullptr);
 }
 
 void SdlRenderer::shutdown()
@@ -359,8 +363,8 @@ bool SdlRenderer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panel && event->type() == QEvent::Resize && m_sdlPanel) {
         m_sdlPanel->setGeometry(m_panel->rect());
-    } else if (m_sdlPanel && watched == m_sdlPanel->windowHandle() &&
-               event->type() == QEvent::PlatformSurface &&
+    } else if (event->type() == QEvent::PlatformSurface && m_sdlPanel &&
+               watched == m_sdlPanel->windowHandle() &&
                static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
                    QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
         // SDL must let go of the window before it goes (see the OpenGL surface).
