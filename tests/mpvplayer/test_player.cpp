@@ -248,10 +248,14 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
     for (const auto &item : clips) {
         SCOPED_TRACE(item.name);
         ASSERT_FALSE(item.clip.isEmpty());
-        PlayAndWait(item.clip);
-        // The engine's own null sound output: the tests' null ALSA device
-        // stalls playback after a seek at the end of an audio file.
+        // The engine's own null sound output, chosen before the file opens its
+        // audio: the tests' null ALSA device stalls playback after a seek at
+        // the end of an audio file, and switching outputs while a file plays
+        // has been seen to leave playback stalled too.
+        QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
+        player->Play(item.clip);
         player->ApplyOption(QStringLiteral("ao=null"));
+        ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
         ASSERT_TRUE(atTheEnd()) << "the end was not reached";
         player->Resume(false); // the play button, Space and the context menu's "Play"
         EXPECT_TRUE(player->IsPlaying());
