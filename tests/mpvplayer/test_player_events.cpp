@@ -163,7 +163,11 @@ TEST_F(PlayerTest, SeekEventsCarryThePosition)
     seeks.clear();
     player->SetPositionMs(4000);
     ASSERT_TRUE(WaitFor([&] { return !seeks.isEmpty(); }));
-    EXPECT_EQ(seeks.last(), 4000);
+    // The event carries the position the engine reports when it announces the
+    // seek; with sound it may already stand on the first audio frame after the
+    // target (seen: 4011), so one video frame (40 ms at 25 fps) of slack.
+    EXPECT_GE(seeks.last(), 4000);
+    EXPECT_LE(seeks.last(), 4040);
 }
 
 TEST_F(PlayerTest, AsyncRepliesCarryTheirId)
