@@ -27,6 +27,10 @@ protected:
         QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
         player->Play(file, startMs);
         ASSERT_TRUE(player->Initialized()) << "LastError " << player->LastError();
+        // The engine's own null sound output, chosen before the file opens its
+        // audio: through the tests' null ALSA device the engine stalls after a
+        // seek made while sound plays, and the position then never moves.
+        player->ApplyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
     }
 
