@@ -33,6 +33,10 @@ protected:
     {
         QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
         form->PlayFile(clip);
+        // The engine's own null sound output, chosen before the file opens its
+        // audio: through the tests' null ALSA device the engine stalls after a
+        // seek made while sound plays, and the position then never moves.
+        form->mpv->ApplyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000));
         ASSERT_FALSE(form->IsLoading);
     }
