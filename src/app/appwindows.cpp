@@ -24,8 +24,3 @@ AppWindows createAppWindows(std::unique_ptr<TConfigDlg> configDialog)
     windows.aboutDialog = std::make_unique<TAboutDlg>();
     return windows;
 }
-
-QString startFileFromArguments(const QStringList &arguments)
-{
-    return arguments.size() > 1 ? arguments.at(1) : QString();
-}

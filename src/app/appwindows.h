@@ -31,7 +31,3 @@ struct AppWindows {
 // window), details, URL and about dialogs, and wires them to each other. A
 // test may hand in a configuration dialog of its own making.
 AppWindows createAppWindows(std::unique_ptr<TConfigDlg> configDialog = {});
-
-// The file the program plays when first shown: the first command-line
-// parameter; the others are ignored.
-QString startFileFromArguments(const QStringList &arguments);

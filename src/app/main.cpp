@@ -1,26 +1,79 @@
 // The program block: the application, its five windows in their fixed order,
 // and the message loop.
 #include "appwindows.h"
+#include "commandline.h"
 #include "mainwindow/mainwindow.h"
+#include "renderchoice.h"
 #include "terminationrequests.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <mpvplayer/libmpv.h>
+#include <mpvplayer/mpvplayer.h>
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The whole command line with Qt's own options taken out. After QApplication
+// has read the part before "--", the rest is appended as it stood.
+QStringList programArguments(const QStringList &afterQt, const QStringList &tail)
+{
+    // Where QCoreApplication reads the system's own command line (Windows),
+    // the part after "--" is in it already.
+    if (afterQt.contains(QStringLiteral("--"))) {
+        return afterQt;
+    }
+    return afterQt + tail;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     // The engine library and its dependencies take as long to map as the GUI
     // takes to start: let the two overlap.
     PreloadLibMPV(ConfiguredLibMPVPath());
-    QApplication app(argc, argv);
+
+    int qtArgc = argumentsForQt(argc, argv);
+    QStringList tail;
+    for (int i = qtArgc; i < argc; ++i) {
+        tail << QString::fromLocal8Bit(argv[i]);
+    }
+    QApplication app(qtArgc, argv);
+    const CommandLineRequest request =
+        parseCommandLine(programArguments(QCoreApplication::arguments(), tail));
+    switch (request.action) {
+    case CommandLineRequest::Action::ShowHelp:
+    case CommandLineRequest::Action::ShowVersion:
+        print(stdout, request.text);
+        return 0;
+    case CommandLineRequest::Action::Refuse:
+        print(stderr, QStringLiteral("quorvin: %1\n").arg(request.text));
+        return 2;
+    case CommandLineRequest::Action::Play:
+        break;
+    }
+    const std::optional<TMPVPlayerRenderMode> renderMode =
+        chooseRenderMode(QGuiApplication::platformName(), request.renderer);
+    if (!renderMode) {
+        print(stderr,
+              QStringLiteral("quorvin: unknown renderer \"%1\"; choose embed, opengl or sdl\n")
+                  .arg(request.renderer));
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("quorvin"));
     // No display name: the platform would append it to every window caption.
     QApplication::setWindowIcon(QIcon(pictures::AppIcon(64)));
 
     AppWindows windows = createAppWindows();
     TForm1 *mainWindow = windows.mainWindow.get();
-    mainWindow->setStartFile(startFileFromArguments(QCoreApplication::arguments()));
+    mainWindow->mpv->SetRendererMode(*renderMode);
+    mainWindow->setStartFile(request.file);
 
     // A logout or kill closes the window as its close button does: settings
     // saved, then the engine stopped when the windows go. Quitting as well

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -110,9 +111,13 @@ protected:
 
     // Starts the program on the clip and waits for its window. `preload` is
     // a library put in front of the program's own.
-    void Start(const QString &preload = QString())
+    void Start(const QString &preload = QString()) { Launch({redClip()}, RedClipTitle, preload); }
+
+    // Starts the program with these arguments and waits for a window with
+    // this title.
+    void Launch(const QStringList &arguments, const QByteArray &title,
+                const QString &preload = QString())
     {
-        const QString clip = redClip();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // Mesa unloads its driver before the exit-time leak check, which then
         // cannot name the leaks' owner; the library tests check for leaks.
@@ -125,15 +130,15 @@ protected:
         environment.insert(QStringLiteral("ASAN_OPTIONS"), asanOptions);
         player.setProcessEnvironment(environment);
         player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        player.start(QStringLiteral(QUORVIN_PROGRAM), {clip});
+        player.start(QStringLiteral(QUORVIN_PROGRAM), arguments);
         ASSERT_TRUE(player.waitForStarted());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                window = findWindow(display.get(), DefaultRootWindow(display.get()), RedClipTitle);
+                window = findWindow(display.get(), DefaultRootWindow(display.get()), title);
                 return window != 0;
             },
             20000))
-            << "no window with the clip's name";
+            << "no window titled " << title.constData();
     }
 
     // Waits for the program to end by itself and checks it ended well.
@@ -149,6 +154,26 @@ protected:
         }
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(player.exitCode(), 0);
+    }
+
+    // Defaults put the window at 100,100 and 500 by 400; the video area is
+    // its upper part. Looks at its middle until the engine has drawn.
+    static void ExpectRedVideo()
+    {
+        const QPoint middle(100 + 250, 100 + 140);
+        QColor seen;
+        const bool red = QTest::qWaitFor(
+            [&] {
+                const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                seen = shot.pixelColor(middle);
+                return isRed(seen);
+            },
+            20000);
+        if (!red) {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QStringLiteral("endtoend-failed.png"));
+        }
+        EXPECT_TRUE(red) << "middle of the video area is " << seen.name().toStdString();
     }
 
     QByteArray ErrorOutput()
@@ -176,22 +201,7 @@ private:
 TEST_F(ProgramTest, ShowsTheVideoAndSavesItsSettingsOnClose)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-
-    // Defaults put the window at 100,100 and 500 by 400; the video area is
-    // its upper part. Look at its middle until the engine has drawn.
-    const QPoint middle(100 + 250, 100 + 140);
-    QColor seen;
-    const bool red = QTest::qWaitFor(
-        [&] {
-            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-            seen = shot.pixelColor(middle);
-            return isRed(seen);
-        },
-        20000);
-    if (!red) {
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("endtoend-failed.png"));
-    }
-    EXPECT_TRUE(red) << "middle of the video area is " << seen.name().toStdString();
+    ExpectRedVideo();
 
     requestClose(display.get(), window);
     ExpectCleanEnd();
@@ -231,6 +241,51 @@ TEST_F(ProgramTest, KeysWorkWhenTheEngineIsMappedBeforeTheApplicationExists)
         << ErrorOutput().constData();
     EXPECT_FALSE(ErrorOutput().contains("start gate")) << ErrorOutput().constData();
 
+    requestClose(display.get(), window);
+    ExpectCleanEnd();
+}
+
+// Asking for help, the version or a renderer that does not exist answers on
+// the terminal and opens no window.
+TEST(ProgramOptions, AnswerWithoutAWindow)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *output;
+        const char *errors;
+    } cases[] = {
+        {{"--version"}, 0, "Quorvin Video Player 0.1\n", ""},
+        {{"--help"}, 0, "--renderer <embed|opengl|sdl>", ""},
+        {{"--renderer", "vulkan", "a.mkv"}, 2, "", "unknown renderer \"vulkan\""},
+        {{"--volume", "5"}, 2, "", "volume"},
+    };
+    for (const auto &item : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUORVIN_PROGRAM), item.arguments);
+        const std::string said = item.arguments.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(program.waitForFinished(20000)) << said << ": still running";
+        EXPECT_EQ(program.exitCode(), item.exitCode) << said;
+        EXPECT_TRUE(program.readAllStandardOutput().contains(item.output)) << said;
+        EXPECT_TRUE(program.readAllStandardError().contains(item.errors)) << said;
+    }
+}
+
+// A file may be named like one of Qt's own options; after "--" it is still a
+// file. The renderer option reaches the player: the OpenGL renderer draws.
+TEST_F(ProgramTest, PlaysAFileNamedLikeAnOptionWithTheChosenRenderer)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::copy(redClip(), folder.filePath(QStringLiteral("-reverse"))));
+    player.setWorkingDirectory(folder.path());
+    ASSERT_NO_FATAL_FAILURE(Launch({QStringLiteral("--renderer"), QStringLiteral("opengl"),
+                                    QStringLiteral("--"), QStringLiteral("-reverse")},
+                                   "-reverse - Quorvin Video Player"));
+    ExpectRedVideo();
     requestClose(display.get(), window);
     ExpectCleanEnd();
 }

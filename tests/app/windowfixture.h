@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appwindows.h"
+#include "commandline.h"
 #include "dialogs/configdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "qtprint.h"
@@ -44,7 +45,7 @@ protected:
         windows.emplace(createAppWindows(std::move(configDialog)));
         form = windows->mainWindow.get();
         dialog = windows->configDialog.get();
-        form->setStartFile(startFileFromArguments(commandLine));
+        form->setStartFile(parseCommandLine(commandLine).file);
     }
 
     void Show()
