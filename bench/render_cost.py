@@ -1,7 +1,8 @@
-"""CPU per 10 s of playback: a bare player panel in the OpenGL and the SDL
-render modes against the engine's command-line player with its GPU output on
-a software OpenGL (--vo=gpu --gpu-sw=yes), the same clip in the same video
-area. Run through render_cost.sh."""
+"""CPU per 10 s of playback and time to the first pixels: a bare player panel
+in the embedding, OpenGL and SDL render modes against the engine's
+command-line player with its GPU output on a software OpenGL (--vo=gpu
+--gpu-sw=yes), the same clip in the same video area. Run through
+render_cost.sh."""
 
 import argparse
 import sys
@@ -28,22 +29,28 @@ def main():
     area = benchlib.Rect(0, 0, args.width, args.height)
     place = [str(value) for value in (area.x, area.y, area.width, area.height)]
     commands = {
+        "embed": [args.player, "embed", *place, args.clip],
         "opengl": [args.player, "opengl", *place, args.clip],
         "sdl": [args.player, "sdl", *place, args.clip],
         "mpv gpu-sw": ["mpv", *SHARED_OPTIONS, "--vo=gpu", "--gpu-sw=yes",
                        f"--geometry={area}", args.clip],
     }
     cpu = {name: [] for name in commands}
+    first = {name: [] for name in commands}
     for run in range(1, args.runs + 1):
         order = list(commands.items())
         if run % 2 == 0:
             order.reverse()
         for name, command in order:
-            _, seconds, _ = measure(args, name, command, area)
+            first_ms, seconds, _ = measure(args, name, command, area)
             if seconds is not None:
                 cpu[name].append(seconds)
+            if first_ms is not None:
+                first[name].append(first_ms)
             shown = f"{seconds:.3f} s" if seconds is not None else "-"
-            print(f"   run {run} {name:<11} CPU per 10 s {shown}", flush=True)
+            shown_first = f"{first_ms:.0f} ms" if first_ms is not None else "-"
+            print(f"   run {run} {name:<11} CPU per 10 s {shown}, first pixels {shown_first}",
+                  flush=True)
     print()
     gpu = benchlib.median(cpu["mpv gpu-sw"]) if cpu["mpv gpu-sw"] else None
     for name, values in cpu.items():
@@ -52,7 +59,10 @@ def main():
             continue
         median = benchlib.median(values)
         ratio = f"  {median / gpu:.2f}x mpv gpu-sw" if gpu else ""
-        print(f"{name:<11} {median:7.3f} CPU s per 10 s (median of {len(values)}){ratio}")
+        shown_first = (f", first pixels {benchlib.median(first[name]):.0f} ms"
+                       if first[name] else "")
+        print(f"{name:<11} {median:7.3f} CPU s per 10 s (median of {len(values)}){ratio}"
+              f"{shown_first}")
     return 0
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# CPU per 10 s of playback in the OpenGL and SDL render modes against Debian's
-# mpv with its GPU output on a software OpenGL, same clip, same 640x360 area.
+# CPU per 10 s of playback and time to the first pixels in the embedding,
+# OpenGL and SDL render modes against Debian's mpv with its GPU output on a
+# software OpenGL, same clip, same 640x360 area.
 #
 #   bench/render_cost.sh [RUNS]      (default 3 runs of each)
 set -euo pipefail
@@ -10,7 +11,7 @@ cmake --build "$build" --target render_player >/dev/null
 runs="${1:-3}"
 clip="$(make_clip red-640x360.mkv 'color=c=red:size=640x360:rate=25:duration=60')"
 
-echo "== Render modes: CPU per 10 s against mpv --vo=gpu --gpu-sw=yes =="
+echo "== Render modes: CPU per 10 s and first pixels against mpv --vo=gpu --gpu-sw=yes =="
 describe_machine "$clip"
 python3 -B "$bench_dir/render_cost.py" --player "$build/bench/render_player" \
   --probe "$build/bench/screen_probe" --runs "$runs" --clip "$clip"

@@ -1,6 +1,5 @@
 // A bare player panel that plays a file in one of the render modes, for
-// measuring what the OpenGL and SDL renderers cost while the program has no
-// option to choose them.
+// measuring what each way of drawing costs without the window around it.
 //
 //   render_player MODE X Y W H FILE        (MODE: embed, opengl or sdl)
 //

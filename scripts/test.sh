@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quorvin Video Player with its tests (under AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs the whole suite on virtual displays.
+# UndefinedBehaviorSanitizer) and runs the whole suite on virtual displays;
+# then builds the tests labelled "threads" under ThreadSanitizer and runs them.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -14,3 +15,12 @@ cmake --build build/test -j "$(nproc)"
 # and the display-free ones get none: the user's desktop is never touched.
 unset DISPLAY WAYLAND_DISPLAY
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+
+# The event thread and the render threads, under ThreadSanitizer: it cannot
+# share a build with AddressSanitizer, so it gets a folder of its own.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUORVIN_BUILD_TESTS=ON -DQUORVIN_THREAD_SANITIZER=ON >/dev/null
+mapfile -t thread_tests < <(ctest --test-dir build/test -N -L threads |
+  sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build build/tsan -j "$(nproc)" --target "${thread_tests[@]}"
+ctest --test-dir build/tsan --output-on-failure -j "$(nproc)" -L threads "$@"
