@@ -1,5 +1,7 @@
 #include "threadevent.h"
 
+#include "tsanhandover.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
@@ -37,6 +39,8 @@ TMPVPlayerCustomThreadEvent::TMPVPlayerCustomThreadEvent(TMPVPlayerThreadEvent *
 
 TMPVPlayerCustomThreadEvent::~TMPVPlayerCustomThreadEvent()
 {
+    // Reached through finished() and the event queue once the body is over.
+    tsan::takeOver(this);
     auto &workers = liveWorkers();
     workers.erase(std::remove(workers.begin(), workers.end(), this), workers.end());
     Owner = nullptr;
@@ -47,6 +51,7 @@ TMPVPlayerCustomThreadEvent::~TMPVPlayerCustomThreadEvent()
 
 void TMPVPlayerCustomThreadEvent::DoEvent()
 {
+    tsan::takeOver(this);
     if (Owner && Owner->OnEvent) {
         Owner->OnEvent(Owner);
     }
@@ -67,9 +72,11 @@ void TMPVPlayerCustomThreadEvent::run()
     // leaving that event unhandled until some later event wakes us.
     do {
         Event.Wait();
+        tsan::handOver(this);
         QMetaObject::invokeMethod(this, &TMPVPlayerCustomThreadEvent::DoEvent,
                                   Qt::QueuedConnection);
     } while (!m_terminated.load(std::memory_order_acquire));
+    tsan::handOver(this);
 }
 
 void TMPVPlayerCustomThreadEvent::ReapFinishedWorkers()

@@ -1,5 +1,6 @@
 #include "openglrenderer.h"
 
+#include "../tsanhandover.h"
 #include "autoresetevent.h"
 #include "renderapi.h"
 
@@ -147,6 +148,7 @@ protected:
         // context after this thread has ended.
         m_owner->m_context->doneCurrent();
         m_owner->m_context->moveToThread(QCoreApplication::instance()->thread());
+        tsan::handOver(this);
     }
 
 private:
@@ -293,6 +295,7 @@ void OpenGlRenderer::shutdown()
     }
     m_thread->requestStop();
     m_thread->wait();
+    tsan::takeOver(m_thread.get());
     m_thread->doneRender();
     m_thread.reset();
     if (m_holdsRenderApi) {

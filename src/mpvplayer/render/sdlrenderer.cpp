@@ -1,5 +1,6 @@
 #include "sdlrenderer.h"
 
+#include "../tsanhandover.h"
 #include "autoresetevent.h"
 #include "renderapi.h"
 #include "sdlbinding.h"
@@ -171,6 +172,7 @@ protected:
         // OpenGL paths only need that no two threads use them at once: the
         // constructing thread let go of them before the start.
         doneRender();
+        tsan::handOver(this);
     }
 
 private:
@@ -325,6 +327,7 @@ void SdlRenderer::shutdown()
     // A started thread releases SDL and the render context as it ends; one
     // that never started does so as it is deleted, here.
     m_thread->wait();
+    tsan::takeOver(m_thread.get());
     m_thread.reset();
     if (m_holdsRenderApi) {
         m_holdsRenderApi = false;
