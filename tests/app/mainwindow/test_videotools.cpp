@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -475,13 +476,20 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
     ASSERT_TRUE(QDir().mkpath(config));
     ASSERT_TRUE(writeBytes(config + QStringLiteral("/user-dirs.dirs"),
                            "XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n"));
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restoreConfig = qScopeGuard([&] {
+        if (hadConfig) {
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        } else {
+            qunsetenv("XDG_CONFIG_HOME");
+        }
+    });
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
     PlayAndWait(QStringLiteral("av://lavfi:color=c=red:size=320x240:rate=25"));
     WaitForVideo();
     SetLocation(0, QString());
     form->MenuItem22->trigger();
-    qputenv("XDG_CONFIG_HOME", oldConfig);
     const QStringList added = entries(pictures);
     ASSERT_EQ(added.size(), 1) << LastNotice().toStdString();
     EXPECT_TRUE(ShotName.match(added.first()).hasMatch()) << added.first().toStdString();
