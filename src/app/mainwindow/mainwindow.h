@@ -187,6 +187,8 @@ private:
     void toggleFilter(uint32_t bit, const QString &caption);
     void updateFilterChecks();
     QString askScreenshotFile(const QString &proposedName);
+    void prepareFileDialog(QFileDialog &dialog) const;
+    int runFileDialog(QFileDialog &dialog);
     void showCopyProgress(qint64 copied, qint64 total);
     void copyFinished(const QString &message);
 

@@ -73,6 +73,21 @@ void TForm1::setFileDialogRunner(FileDialogRunner runner)
     m_fileDialogRunner = std::move(runner);
 }
 
+void TForm1::prepareFileDialog(QFileDialog &dialog) const
+{
+    // A platform's own dialog takes no answer from a test; Qt's own does. Set
+    // before anything else, as the dialog asks.
+    if (m_fileDialogRunner) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    }
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+}
+
+int TForm1::runFileDialog(QFileDialog &dialog)
+{
+    return m_fileDialogRunner ? m_fileDialogRunner(dialog) : dialog.exec();
+}
+
 void TForm1::toggleFilter(uint32_t bit, const QString &caption)
 {
     const uint32_t previous = Filters;
@@ -125,8 +140,7 @@ QString TForm1::askScreenshotFile(const QString &proposedName)
 {
     QFileDialog dialog(this, QStringLiteral("Save screenshot"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    prepareFileDialog(dialog);
     dialog.setNameFilter(QStringLiteral("PNG Image (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
     const QString local = videotools::localFilePath(mpv->FileName());
@@ -134,7 +148,7 @@ QString TForm1::askScreenshotFile(const QString &proposedName)
                             ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                             : QFileInfo(local).absolutePath());
     dialog.selectFile(proposedName);
-    const int result = m_fileDialogRunner ? m_fileDialogRunner(dialog) : dialog.exec();
+    const int result = runFileDialog(dialog);
     return result == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -154,12 +168,11 @@ void TForm1::saveCopyAs()
     const videotools::SaveAsFilter filter = videotools::saveAsFilter(CurrentFile);
     QFileDialog dialog(this, QStringLiteral("Save as"));
     dialog.setObjectName(QStringLiteral("SaveDialog3"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    prepareFileDialog(dialog);
     dialog.setNameFilter(filter.nameFilter);
     dialog.setDefaultSuffix(filter.defaultSuffix);
     dialog.setDirectory(QFileInfo(videotools::localFilePath(CurrentFile)).absolutePath());
-    const int result = m_fileDialogRunner ? m_fileDialogRunner(dialog) : dialog.exec();
+    const int result = runFileDialog(dialog);
     const QString target = dialog.selectedFiles().value(0);
     if (result != QDialog::Accepted || target.isEmpty()) {
         return;
