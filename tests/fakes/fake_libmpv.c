@@ -6,6 +6,8 @@
  *   QUORVIN_FAKE_NO_WAIT_EVENT     mpv_wait_event is not exported
  *   QUORVIN_FAKE_INIT_FAILS        mpv_initialize answers QUORVIN_FAKE_INIT_ERROR
  *   QUORVIN_FAKE_CREATE_NULL       mpv_create answers NULL
+ *   QUORVIN_FAKE_REFUSE_VF         the "vf" option is refused, as by a build
+ *                                  that lacks a filter of the chain
  * Every entry point counts its calls, so a test can tell what was called even
  * after the code under test has released the library (the test keeps its own
  * reference to the same file). */
@@ -230,8 +232,13 @@ int mpv_set_option_string(mpv_handle *ctx, const char *name, const char *data)
 {
     COUNT(mpv_set_option_string);
     (void)ctx;
-    (void)name;
     (void)data;
+#ifdef QUORVIN_FAKE_REFUSE_VF
+    if (strcmp(name, "vf") == 0) {
+        return MPV_ERROR_OPTION_ERROR;
+    }
+#endif
+    (void)name;
     return 0;
 }
 

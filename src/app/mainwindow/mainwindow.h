@@ -5,8 +5,11 @@
 #include <QRect>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QAction;
+class QFileDialog;
+class QProgressDialog;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -18,6 +21,9 @@ class TConfigDlg;
 class TMPVPlayer;
 class ClickableImage;
 class SplitterBar;
+namespace videotools {
+class FileCopier;
+}
 
 // The main window: the video area above a control panel, the playlist panel
 // at the right, the menus, and the settings it keeps in config.ini.
@@ -153,4 +159,42 @@ private:
     uint8_t m_volume = 100;
     QPointer<TConfigDlg> m_configDialog;
     QString m_startFile;
+
+    // --- Video tools: filter and zoom presets, screenshots, "Save as"
+    // (mainwindow_videotools.cpp).
+public:
+    // Runs a file dialog the window has set up and answers its result code;
+    // the default shows it modally. Tests answer in the user's place.
+    using FileDialogRunner = std::function<int(QFileDialog &dialog)>;
+    void setFileDialogRunner(FileDialogRunner runner);
+    // The copier behind "Save as", for watching a copy as it runs.
+    videotools::FileCopier *fileCopier() const { return m_fileCopier; }
+    // Shoots the video where the configured location rule says and tells
+    // where it went, or why not.
+    void takeScreenshot();
+    // Copies the playing file to a place the user chooses.
+    void saveCopyAs();
+    // Says something to the user over the video, without a box to dismiss.
+    void showNotice(const QString &text);
+    // The text showNotice last showed.
+    QString lastNotice() const { return m_lastNotice; }
+
+signals:
+    void noticeShown(const QString &text);
+
+private:
+    void connectVideoTools();
+    void toggleFilter(uint32_t bit, const QString &caption);
+    void updateFilterChecks();
+    QString askScreenshotFile(const QString &proposedName);
+    void prepareFileDialog(QFileDialog &dialog) const;
+    int runFileDialog(QFileDialog &dialog);
+    void showCopyProgress(qint64 copied, qint64 total);
+    void copyFinished(const QString &message);
+
+    FileDialogRunner m_fileDialogRunner;
+    videotools::FileCopier *m_fileCopier = nullptr;
+    QPointer<QProgressDialog> m_copyProgress;
+    QString m_lastNotice;
+    // --- Video tools end.
 };
