@@ -5,19 +5,23 @@
 #include <QRect>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 class TConfigDlg;
 class TMPVPlayer;
 class ClickableImage;
 class SplitterBar;
+class Playlist;
+class PlaylistLoader;
+class PlaylistPanel;
 
 // The main window: the video area above a control panel, the playlist panel
 // at the right, the menus, and the settings it keeps in config.ini.
@@ -50,12 +54,25 @@ public:
     void LeaveFullscreen();
     void ToggleFullscreen();
 
+    // The playlist: the entries in the order the grid shows them.
+    const Playlist &playlist() const;
+    PlaylistPanel *playlistPanel() const { return m_playlistPanel; }
+    // Where to save the playlist to / load it from, empty when the user
+    // cancels; file dialogs by default. Tests answer without a modal dialog.
+    using PathQuestion = std::function<QString()>;
+    void setPlaylistPathQuestions(PathQuestion askSavePath, PathQuestion askLoadPath);
+    // Writes the playlist to a file the user chooses (Save Playlist).
+    void savePlaylist();
+    // Reads a playlist file the user chooses, off the GUI thread (Load Playlist).
+    void loadPlaylist();
+    void clearPlaylist();
+
     TMPVPlayer *mpv = nullptr;
 
     // Video area and its neighbours.
     QWidget *Panel3 = nullptr;     // control panel
     QWidget *StatusBar1 = nullptr; // bottom strip, visible exactly while windowed
-    QTableWidget *SG = nullptr;    // playlist grid
+    QTableView *SG = nullptr;      // playlist grid
     SplitterBar *Splitter1 = nullptr;
 
     // Children of Panel3.
@@ -108,7 +125,6 @@ public:
     uint8_t SavedVolume = 0;
     int32_t SavedVolumeWidth = 0;
     bool IsFullscreen = false;
-    QStringList Playlist;
     bool Started = false;
 
 protected:
@@ -116,6 +132,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -153,4 +172,18 @@ private:
     uint8_t m_volume = 100;
     QPointer<TConfigDlg> m_configDialog;
     QString m_startFile;
+
+    // The playlist panel and its files.
+    void createPlaylistPanel(QWidget *parent);
+    void playEntry(int index);
+    void addDroppedFiles(const QStringList &files);
+    void takeLoadedPlaylist();
+    void showPlaylistError(const QString &text);
+    QString askPlaylistSavePath();
+    QString askPlaylistLoadPath();
+
+    PlaylistPanel *m_playlistPanel = nullptr;
+    PlaylistLoader *m_playlistLoader = nullptr;
+    PathQuestion m_askSavePath;
+    PathQuestion m_askLoadPath;
 };
