@@ -395,23 +395,24 @@ TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
     for (const QString &entry : {a, b, shortClip}) {
         form->AddToPlaylist(entry, false);
     }
-    // The press that picks the last row up plays it; it is put down on top.
+    // The press that picks the last row up plays it; it is put down in the
+    // middle, so that neither the order of adding nor a wrap to the first
+    // entry gives the entry shown below it.
     QWidget *rows = form->SG->viewport();
     StartAndWait([&] {
         QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(2));
         QTest::mouseMove(rows, RowCentre(1));
-        QTest::mouseMove(rows, RowCentre(0));
-        QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
     });
     EXPECT_EQ(form->CurrentFile, shortClip);
-    EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + shortClip, "2|" + a, "3|" + b}));
-    EXPECT_EQ(form->playlist().entries(), (QStringList{shortClip, a, b}));
+    EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + a, "2|" + shortClip, "3|" + b}));
+    EXPECT_EQ(form->playlist().entries(), (QStringList{a, shortClip, b}));
 
-    // It ends: the entry shown below it plays, not the first one.
+    // It ends: the entry shown below it plays.
     QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
     ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->CurrentFile, a);
-    EXPECT_EQ(form->mpv->FileName(), a);
+    EXPECT_EQ(form->CurrentFile, b);
+    EXPECT_EQ(form->mpv->FileName(), b);
 }
 
 TEST_F(WindowPlaylistTest, ClearEmptiesTheListAndLeavesPanelAndPlayback)
