@@ -13,7 +13,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -22,7 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
 #include <mpvplayer/mpvplayer.h>
@@ -328,19 +326,20 @@ TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
     }
 
     // Below the last entry, and on the header: nothing starts.
-    QSignalSpy started(form->mpv, &TMPVPlayer::OnStartFile);
-    QTest::mousePress(rows, Qt::LeftButton, {},
-                      RowCentre(1) + QPoint(0, 3 * form->SG->rowHeight(1)));
+    const QPoint belowLast = RowCentre(1) + QPoint(0, 3 * form->SG->rowHeight(1));
+    QTest::mousePress(rows, Qt::LeftButton, {}, belowLast);
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, belowLast);
     QTest::mousePress(form->SG->horizontalHeader(), Qt::RightButton, {}, QPoint(100, 5));
     CloseMenus();
     QApplication::processEvents();
     EXPECT_EQ(form->CurrentFile, first);
-    EXPECT_EQ(form->IsLoading, false);
+    EXPECT_FALSE(form->IsLoading);
 
     // Cleared: the one empty row plays nothing.
     form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
     QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0));
-    EXPECT_EQ(form->IsLoading, false);
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_FALSE(form->IsLoading);
     EXPECT_EQ(form->CurrentFile, first);
 }
 
