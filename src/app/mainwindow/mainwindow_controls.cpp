@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QWindow>
 #include <mpvplayer/mpvplayer.h>
