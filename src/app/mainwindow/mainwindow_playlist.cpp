@@ -14,8 +14,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTableView>
-#include <mpvplayer/mpvplayer.h>
 
 namespace {
 
