@@ -2,6 +2,7 @@
 
 #include "mainwindow/displaytext.h"
 #include "mainwindow/panellayout.h"
+#include "playlist/playlistpanel.h"
 #include "widgets/clickableimage.h"
 #include "widgets/pictures.h"
 #include "widgets/splitterbar.h"
@@ -10,13 +11,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegion>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <mpvplayer/mpvplayer.h>
@@ -79,17 +78,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     Splitter1 = named(new SplitterBar(central), "Splitter1");
     Splitter1->hide();
-    SG = named(new QTableWidget(4, 2, central), "SG");
-    SG->setFixedWidth(200);
-    SG->verticalHeader()->hide();
-    SG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SG->setShowGrid(false);
-    SG->hide();
-    Splitter1->SetResized(SG);
+    createPlaylistPanel(central);
+    Splitter1->SetResized(m_playlistPanel);
     row->addWidget(mpv, 1);
     row->addWidget(Splitter1);
-    row->addWidget(SG);
+    row->addWidget(m_playlistPanel);
     column->addLayout(row, 1);
 
     CreateControlPanel();
@@ -229,14 +222,7 @@ void TForm1::CreateMenus()
         addItem(PopupMenu1, speed.name, QLatin1String(speed.caption))->setData(speed.tag);
     }
 
-    PopupMenu2 = named(new QMenu(this), "PopupMenu2");
-    addItem(PopupMenu2, "MenuItem37", QStringLiteral("Save Playlist"));
-    addItem(PopupMenu2, "MenuItem38", QStringLiteral("Load Playlist"));
-    named(PopupMenu2->addSeparator(), "Separator4");
-    addItem(PopupMenu2, "MenuItem39", QStringLiteral("Clear Playlist"));
-    SG->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SG, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu2->popup(SG->viewport()->mapToGlobal(at)); });
+    PopupMenu2 = m_playlistPanel->contextMenu();
 
     PopupMenu3 = named(new QMenu(this), "PopupMenu3");
     MenuItem42 = addItem(PopupMenu3, "MenuItem42", QStringLiteral("Screenshot"));
@@ -263,8 +249,6 @@ void TForm1::FormCreate()
     Filters = 0;
     IsFullscreen = false;
     mpv->SetRendererMode(rmEmbedding);
-    Playlist.clear();
-    SG->setHorizontalHeaderLabels({QString(), QStringLiteral("Playlist")});
     Started = false;
 }
 
@@ -353,5 +337,4 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormClose()
 {
     SaveConfig();
-    Playlist.clear();
 }

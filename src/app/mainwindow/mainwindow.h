@@ -14,7 +14,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 class TConfigDlg;
@@ -24,6 +24,9 @@ class SplitterBar;
 namespace videotools {
 class FileCopier;
 }
+class Playlist;
+class PlaylistLoader;
+class PlaylistPanel;
 
 // The main window: the video area above a control panel, the playlist panel
 // at the right, the menus, and the settings it keeps in config.ini.
@@ -56,12 +59,25 @@ public:
     void LeaveFullscreen();
     void ToggleFullscreen();
 
+    // The playlist: the entries in the order the grid shows them.
+    const Playlist &playlist() const;
+    PlaylistPanel *playlistPanel() const { return m_playlistPanel; }
+    // Where to save the playlist to / load it from, empty when the user
+    // cancels; file dialogs by default. Tests answer without a modal dialog.
+    using PathQuestion = std::function<QString()>;
+    void setPlaylistPathQuestions(PathQuestion askSavePath, PathQuestion askLoadPath);
+    // Writes the playlist to a file the user chooses (Save Playlist).
+    void savePlaylist();
+    // Reads a playlist file the user chooses, off the GUI thread (Load Playlist).
+    void loadPlaylist();
+    void clearPlaylist();
+
     TMPVPlayer *mpv = nullptr;
 
     // Video area and its neighbours.
     QWidget *Panel3 = nullptr;     // control panel
     QWidget *StatusBar1 = nullptr; // bottom strip, visible exactly while windowed
-    QTableWidget *SG = nullptr;    // playlist grid
+    QTableView *SG = nullptr;      // playlist grid
     SplitterBar *Splitter1 = nullptr;
 
     // Children of Panel3.
@@ -114,7 +130,6 @@ public:
     uint8_t SavedVolume = 0;
     int32_t SavedVolumeWidth = 0;
     bool IsFullscreen = false;
-    QStringList Playlist;
     bool Started = false;
 
 protected:
@@ -122,6 +137,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -197,4 +215,18 @@ private:
     QPointer<QProgressDialog> m_copyProgress;
     QString m_lastNotice;
     // --- Video tools end.
+
+    // The playlist panel and its files.
+    void createPlaylistPanel(QWidget *parent);
+    void playEntry(int index);
+    void addDroppedFiles(const QStringList &files);
+    void takeLoadedPlaylist();
+    void showPlaylistError(const QString &text);
+    QString askPlaylistSavePath();
+    QString askPlaylistLoadPath();
+
+    PlaylistPanel *m_playlistPanel = nullptr;
+    PlaylistLoader *m_playlistLoader = nullptr;
+    PathQuestion m_askSavePath;
+    PathQuestion m_askLoadPath;
 };

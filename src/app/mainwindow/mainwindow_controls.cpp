@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QWindow>
 #include <mpvplayer/mpvplayer.h>
@@ -87,13 +86,6 @@ void TForm1::SpeedButton3Click()
     }
 }
 
-void TForm1::SpeedButton4Click()
-{
-    const bool show = !SG->isVisible();
-    SG->setVisible(show);
-    Splitter1->setVisible(show);
-}
-
 void TForm1::SpeedButton5Click()
 {
     PopupMenu1->popup(SpeedButton5->mapToGlobal(QPoint(0, SpeedButton5->height())));
@@ -142,18 +134,6 @@ void TForm1::mpvFileLoaded(QObject *)
     IsLoading = false;
     Duration = mpv->GetDurationMs();
     TotalTime->setText(displaytext::FormatTime(Duration));
-}
-
-void TForm1::mpvEndFile(QObject *, int32_t)
-{
-    if (IsLoading) {
-        return; // the end of the file that PlayFile is replacing
-    }
-    // Not in the list (cleared or replaced since it started): the first entry.
-    const qsizetype next = PlaylistIndexOf(CurrentFile) + 1;
-    if (next < Playlist.size()) {
-        PlayFile(Playlist.at(next));
-    }
 }
 
 void TForm1::mpvMouseMove(QObject *, Qt::KeyboardModifiers, int, int y)

@@ -1,11 +1,9 @@
-// Starting a file, and the playlist entries it adds.
+// Starting a file.
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
-#include "widgets/splitterbar.h"
 
 #include <QFileDialog>
 #include <QMenu>
-#include <QTableWidget>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
@@ -50,34 +48,4 @@ void TForm1::MenuItem2Click()
     if (!path.isEmpty()) {
         PlayFile(path);
     }
-}
-
-void TForm1::AddToPlaylist(const QString &entry, bool showPanel)
-{
-    if (showPanel) {
-        Splitter1->setVisible(true);
-        SG->setVisible(true);
-    }
-    qsizetype index = PlaylistIndexOf(entry);
-    if (index < 0) {
-        Playlist.append(entry);
-        index = Playlist.size() - 1;
-        // The grid keeps no empty rows once entries are added.
-        SG->setRowCount(static_cast<int>(Playlist.size()));
-        SG->setItem(static_cast<int>(index), 0,
-                    new QTableWidgetItem(QString::number(Playlist.size())));
-        SG->setItem(static_cast<int>(index), 1, new QTableWidgetItem(entry));
-    }
-    SG->selectRow(static_cast<int>(index));
-}
-
-qsizetype TForm1::PlaylistIndexOf(const QString &entry) const
-{
-    // Entries are compared ignoring letter case, so no two differ only in it.
-    for (qsizetype i = 0; i < Playlist.size(); ++i) {
-        if (Playlist.at(i).compare(entry, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
 }

@@ -134,7 +134,7 @@ bool PlaylistPanel::viewportMouseEvent(QEvent *event)
     }
 }
 
-static QStringList droppedFiles(const QMimeData *mime)
+QStringList PlaylistPanel::droppedFiles(const QMimeData *mime)
 {
     QStringList files;
     if (!mime) {

@@ -6,6 +6,7 @@
 
 class PlaylistModel;
 class QMenu;
+class QMimeData;
 class QTableView;
 
 // The playlist's side panel: a grid of number and entry over PlaylistModel,
@@ -25,6 +26,9 @@ public:
 
     // Selects the row of the entry at index and scrolls it into sight.
     void selectEntry(int index);
+
+    // The files a drop carries, in its order: local paths, other URLs as text.
+    static QStringList droppedFiles(const QMimeData *mime);
 
 signals:
     // A mouse button, any of them, went down on the row of the entry at index.

@@ -2,6 +2,7 @@
 // window with the real engine.
 #include "media.h"
 #include "mpvproperties.h"
+#include "playlist/playlistpanel.h"
 #include "widgets/clickableimage.h"
 #include "windowfixture.h"
 
@@ -13,7 +14,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <mpvplayer/mpvplayer.h>
 
@@ -381,7 +382,7 @@ TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
     const QRect screen = form->screen()->geometry();
 
     // The keys work whatever has the focus: here the playlist grid.
-    form->SG->show();
+    form->playlistPanel()->show();
     form->activateWindow();
     form->SG->setFocus();
     QTest::keyClick(form->windowHandle(), Qt::Key_F);
@@ -391,7 +392,7 @@ TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
     EXPECT_FALSE(form->StatusBar1->isVisible());
     EXPECT_FALSE(form->MainMenu1->isVisible());
     EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    form->SG->hide();
+    form->playlistPanel()->hide();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QImage shot = Screen();
         return isRed(shot, QPoint(40, screen.height() - 40)) &&

@@ -5,6 +5,7 @@
 #include "dialogs/urldialog.h"
 #include "mainwindow/displaytext.h"
 #include "media.h"
+#include "playlist/playlist.h"
 #include "widgets/clickableimage.h"
 #include "windowfixture.h"
 
@@ -14,7 +15,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <mpvplayer/mpvplayer.h>
@@ -226,8 +227,9 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
     EXPECT_FALSE(form->SpeedButton1->isVisibleTo(form));
     EXPECT_FALSE(form->SpeedButton10->isVisibleTo(form));
     EXPECT_FALSE(form->SG->isVisibleTo(form));
-    EXPECT_EQ(form->SG->rowCount(), 4);
-    EXPECT_EQ(form->SG->horizontalHeaderItem(1)->text(), QStringLiteral("Playlist"));
+    EXPECT_EQ(form->SG->model()->rowCount(), 4);
+    EXPECT_EQ(form->SG->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Playlist"));
     EXPECT_EQ(form->mpv->RendererMode(), rmEmbedding);
 
     const struct {
@@ -268,7 +270,7 @@ TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
     Create({QStringLiteral("quorvin"), clip, other});
     Show();
     EXPECT_EQ(form->windowTitle(), displaytext::WindowCaption(clip));
-    EXPECT_EQ(form->Playlist, QStringList{clip});
+    EXPECT_EQ(form->playlist().entries(), QStringList{clip});
     EXPECT_EQ(form->CurrentFile, clip);
     ASSERT_TRUE(form->mpv->Initialized());
     // The stored volume is the one the first file plays at.
@@ -279,7 +281,7 @@ TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
     form->mpv->SendCommand({QStringLiteral("stop")});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    EXPECT_EQ(form->Playlist, QStringList{clip});
+    EXPECT_EQ(form->playlist().entries(), QStringList{clip});
     EXPECT_EQ(form->mpv->FileName(), clip);
 }
 
@@ -299,8 +301,8 @@ TEST_F(WindowTest, OpeningAFileShowsItsName)
 
     // A second start of the same entry, in other letter case, adds no row.
     form->AddToPlaylist(clip.toUpper(), false);
-    EXPECT_EQ(form->Playlist.size(), 1);
-    EXPECT_EQ(form->SG->rowCount(), 1);
+    EXPECT_EQ(form->playlist().size(), 1);
+    EXPECT_EQ(form->SG->model()->rowCount(), 1);
 }
 
 TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
@@ -330,5 +332,5 @@ TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
     form->PlayFile(QStringLiteral("/films/a.mkv"));
     EXPECT_FALSE(form->mpv->Initialized());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.mkv - Quorvin Video Player"));
-    EXPECT_EQ(form->Playlist, QStringList{"/films/a.mkv"});
+    EXPECT_EQ(form->playlist().entries(), QStringList{"/films/a.mkv"});
 }

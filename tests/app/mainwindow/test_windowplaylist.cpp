@@ -1,0 +1,550 @@
+// The playlist panel in the real window with the real engine: what starting,
+// dropping, pressing, ending, clearing, saving and loading do to the list and
+// to playback.
+#include "media.h"
+#include "playlist/playlist.h"
+#include "playlist/playlistpanel.h"
+#include "widgets/splitterbar.h"
+#include "windowfixture.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <X11/Xlib.h>
+#include <memory>
+#include <mpvplayer/mpvplayer.h>
+
+namespace {
+
+// What the grid shows, row by row: "number|entry".
+QStringList shownRows(const QAbstractItemModel &model)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        rows.append(model.index(r, 0).data().toString() + u'|' +
+                    model.index(r, 1).data().toString());
+    }
+    return rows;
+}
+
+// Answers the message boxes that come up while it lives, remembering their texts.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+struct DisplayCloser {
+    void operator()(Display *display) const { XCloseDisplay(display); }
+};
+
+QList<Window> childWindows(Display *display, Window window)
+{
+    QList<Window> result;
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children) {
+        for (unsigned int i = 0; i < count; ++i) {
+            result.append(children[i]);
+        }
+        XFree(children);
+    }
+    return result;
+}
+
+// The windows at and below window that carry the XdndAware property, which
+// makes a drag source send its drop to them.
+QList<Window> dropAwareWindows(Display *display, Window window)
+{
+    QList<Window> aware;
+    const Atom xdndAware = XInternAtom(display, "XdndAware", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, xdndAware, 0, 1, False, AnyPropertyType, &type, &format,
+                           &items, &left, &data) == Success &&
+        type != None) {
+        aware.append(window);
+    }
+    if (data) {
+        XFree(data);
+    }
+    for (Window child : childWindows(display, window)) {
+        aware += dropAwareWindows(display, child);
+    }
+    return aware;
+}
+
+class WindowPlaylistTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Create();
+        Show();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    const QAbstractItemModel &grid() const { return *form->SG->model(); }
+    bool panelShown() const
+    {
+        return form->playlistPanel()->isVisible() && form->Splitter1->isVisible();
+    }
+    int selectedRow() const
+    {
+        const QModelIndexList rows = form->SG->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    }
+
+    // Starts a file as PlayFile's callers do and waits until it has loaded.
+    void StartAndWait(const std::function<void()> &start)
+    {
+        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+        start();
+        // The engine's own null sound output, chosen before the file opens its
+        // audio: through the tests' null ALSA device the engine stalls after a
+        // seek made while sound plays.
+        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        ASSERT_TRUE(loaded.wait(15000));
+        ASSERT_FALSE(form->IsLoading);
+    }
+    void PlayAndWait(const QString &path)
+    {
+        StartAndWait([&] { form->PlayFile(path); });
+    }
+
+    // A file drop at a point of the window, delivered as Qt delivers one: to
+    // the innermost widget there that takes drops.
+    void DropAt(QWidget *over, QPoint pos, const QStringList &files)
+    {
+        QList<QUrl> urls;
+        for (const QString &file : files) {
+            urls.append(QUrl::fromLocalFile(file));
+        }
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint global = over->mapToGlobal(pos);
+        QWidget *target = QApplication::widgetAt(global);
+        ASSERT_NE(target, nullptr);
+        while (target && !target->acceptDrops()) {
+            target = target->parentWidget();
+        }
+        ASSERT_NE(target, nullptr) << "nothing takes the drop";
+        const QPointF at = target->mapFromGlobal(global);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << qPrintable(target->objectName());
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        ASSERT_TRUE(move.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+
+    QPoint RowCentre(int row) const { return form->SG->visualRect(grid().index(row, 1)).center(); }
+
+    static void CloseMenus()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    }
+
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(WindowPlaylistTest, OneEntryForTheSameNameInAnyLetterCase)
+{
+    const QString clip = testmedia::VideoWithAudio(3);
+    const struct {
+        const char *first;
+        const char *second;
+    } names[] = {{"a.mp4", "A.MP4"}, {"été.mp4", "ÉTÉ.MP4"}};
+    const QString other = testmedia::VideoWithAudio(2);
+    for (const auto &name : names) {
+        SCOPED_TRACE(name.first);
+        form->clearPlaylist();
+        const QString first = Path(QString::fromUtf8(name.first));
+        const QString second = Path(QString::fromUtf8(name.second));
+        ASSERT_TRUE(QFile::link(clip, first));
+        ASSERT_TRUE(QFile::link(clip, second));
+
+        PlayAndWait(first);
+        PlayAndWait(other);
+        EXPECT_EQ(selectedRow(), 1);
+        PlayAndWait(second);
+        EXPECT_EQ(form->playlist().entries(), (QStringList{first, other}));
+        EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + first, "2|" + other}));
+        EXPECT_EQ(selectedRow(), 0);
+        // The engine plays the name given, the list keeps the first one.
+        EXPECT_EQ(form->mpv->FileName(), second);
+        EXPECT_EQ(form->CurrentFile, second);
+        // Starting files never shows the panel.
+        EXPECT_FALSE(panelShown());
+    }
+}
+
+TEST_F(WindowPlaylistTest, PlaylistButtonShowsAndHidesGridAndSplitterTogether)
+{
+    ASSERT_FALSE(form->playlistPanel()->isVisibleTo(form));
+    ASSERT_FALSE(form->Splitter1->isVisibleTo(form));
+    EXPECT_EQ(shownRows(grid()), (QStringList{"|", "|", "|", "|"}));
+    EXPECT_EQ(grid().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Playlist"));
+
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(form->SG->width(), 200);
+    EXPECT_EQ(form->Splitter1->width(), 15);
+    // Right of the video area, the splitter between.
+    EXPECT_EQ(form->Splitter1->geometry().left(), form->mpv->geometry().right() + 1);
+    EXPECT_EQ(form->playlistPanel()->geometry().left(), form->Splitter1->geometry().right() + 1);
+    EXPECT_EQ(form->playlistPanel()->geometry().right(), form->centralWidget()->width() - 1);
+
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    EXPECT_FALSE(form->playlistPanel()->isVisible());
+    EXPECT_FALSE(form->Splitter1->isVisible());
+}
+
+TEST_F(WindowPlaylistTest, FilesDroppedOnTheVisibleGridAreCollectedAndNonePlays)
+{
+    const QStringList files{Path("c.mkv"), Path("a b,c.mp4"), Path("b.mkv")};
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(panelShown());
+    // On the rows and on the header alike.
+    DropAt(form->SG->viewport(), QPoint(100, 150), files);
+    DropAt(form->SG->horizontalHeader(), QPoint(100, 5), {Path("b.MKV"), Path("d.mkv")});
+
+    EXPECT_EQ(form->playlist().entries(), files + QStringList{Path("d.mkv")});
+    EXPECT_EQ(selectedRow(), 3);
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(form->mpv->Initialized());
+    EXPECT_TRUE(form->CurrentFile.isEmpty());
+}
+
+TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
+{
+    const QString first = testmedia::VideoWithAudio(2);
+    const QString second = testmedia::VideoWithAudio(3);
+    const QString third = testmedia::AudioOnly();
+    const QString playing = testmedia::SolidColour(QStringLiteral("red"));
+
+    // Before anything plays, with the panel hidden.
+    StartAndWait([&] { DropAt(form->mpv, form->mpv->rect().center(), {first, second, third}); });
+    EXPECT_EQ(form->CurrentFile, first);
+    EXPECT_EQ(form->mpv->FileName(), first);
+    EXPECT_EQ(form->playlist().entries(), QStringList{first});
+    EXPECT_FALSE(panelShown());
+
+    // While a file plays in the engine's own window over the video area, and
+    // beside the shown panel; the splitter is not the panel.
+    PlayAndWait(playing);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(panelShown());
+    StartAndWait([&] { DropAt(form->mpv, form->mpv->rect().center(), {second, third}); });
+    EXPECT_EQ(form->mpv->FileName(), second);
+    StartAndWait([&] { DropAt(form->Splitter1, form->Splitter1->rect().center(), {third}); });
+    EXPECT_EQ(form->mpv->FileName(), third);
+    EXPECT_EQ(form->playlist().entries(), (QStringList{first, playing, second, third}));
+}
+
+TEST_F(WindowPlaylistTest, EngineWindowDoesNotTakeDropsFromTheWindow)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    ASSERT_NE(display, nullptr);
+    // A drag source sends its drop to a window that says XdndAware. The
+    // window's own ones (Qt's) pass it on to the window; one the engine made
+    // inside the video area would take it for itself.
+    EXPECT_TRUE(dropAwareWindows(display.get(), form->winId()).contains(form->winId()));
+    const QList<Window> engineWindows = childWindows(display.get(), form->mpv->winId());
+    ASSERT_FALSE(engineWindows.isEmpty()) << "the engine made no window";
+    for (Window window : engineWindows) {
+        EXPECT_TRUE(dropAwareWindows(display.get(), window).isEmpty()) << window;
+    }
+}
+
+TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
+{
+    const QString first = testmedia::VideoWithAudio(2);
+    const QString second = testmedia::VideoWithAudio(3);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QWidget *rows = form->SG->viewport();
+
+    // The fresh grid: header and empty rows play nothing.
+    QTest::mousePress(form->SG->horizontalHeader(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseRelease(form->SG->horizontalHeader(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(rows, Qt::RightButton, {}, RowCentre(1));
+    CloseMenus();
+    EXPECT_FALSE(form->mpv->Initialized());
+
+    form->AddToPlaylist(first, false);
+    form->AddToPlaylist(second, false);
+    const struct {
+        Qt::MouseButton button;
+        int row;
+        QString expected;
+    } presses[] = {{Qt::LeftButton, 1, second}, {Qt::RightButton, 0, first}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.row);
+        StartAndWait([&] { QTest::mousePress(rows, press.button, {}, RowCentre(press.row)); });
+        QTest::mouseRelease(rows, press.button, {}, RowCentre(press.row));
+        CloseMenus();
+        EXPECT_EQ(form->CurrentFile, press.expected);
+        EXPECT_EQ(form->mpv->FileName(), press.expected);
+    }
+
+    // Below the last entry, and on the header: nothing starts.
+    const QPoint belowLast = RowCentre(1) + QPoint(0, 3 * form->SG->rowHeight(1));
+    QTest::mousePress(rows, Qt::LeftButton, {}, belowLast);
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, belowLast);
+    QTest::mousePress(form->SG->horizontalHeader(), Qt::RightButton, {}, QPoint(100, 5));
+    CloseMenus();
+    QApplication::processEvents();
+    EXPECT_EQ(form->CurrentFile, first);
+    EXPECT_FALSE(form->IsLoading);
+
+    // Cleared: the one empty row plays nothing.
+    form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
+    QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_FALSE(form->IsLoading);
+    EXPECT_EQ(form->CurrentFile, first);
+}
+
+TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
+{
+    const QString shortClip = testmedia::VideoWithAudio(2);
+    const QString a = testmedia::VideoWithAudio(3);
+    const QString b = testmedia::VideoWithAudio(4);
+
+    // The last entry ends: nothing follows.
+    form->AddToPlaylist(a, false);
+    PlayAndWait(shortClip);
+    QSignalSpy ended(form->mpv, &TMPVPlayer::OnEndFile);
+    ASSERT_TRUE(ended.wait(15000));
+    EXPECT_FALSE(form->IsLoading);
+    EXPECT_EQ(form->CurrentFile, shortClip);
+
+    // A file no longer in the list ends: the first entry plays.
+    PlayAndWait(shortClip);
+    form->clearPlaylist();
+    form->AddToPlaylist(a, false);
+    form->AddToPlaylist(b, false);
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_EQ(form->CurrentFile, a);
+    EXPECT_EQ(form->mpv->FileName(), a);
+}
+
+TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
+{
+    const QString a = testmedia::VideoWithAudio(3);
+    const QString b = testmedia::VideoWithAudio(4);
+    const QString c = testmedia::VideoWithAudio(2);
+    for (const QString &entry : {a, b, c}) {
+        form->AddToPlaylist(entry, false);
+    }
+    PlayAndWait(a);
+    QSignalSpy ended(form->mpv, &TMPVPlayer::OnEndFile);
+    PlayAndWait(b);
+    // The engine did report the end of a while b was loading.
+    EXPECT_GE(ended.count(), 1);
+    EXPECT_EQ(form->CurrentFile, b);
+    EXPECT_EQ(form->mpv->FileName(), b);
+}
+
+TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
+{
+    const QString a = testmedia::VideoWithAudio(3);
+    const QString b = testmedia::VideoWithAudio(4);
+    const QString shortClip = testmedia::VideoWithAudio(2);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    for (const QString &entry : {a, b, shortClip}) {
+        form->AddToPlaylist(entry, false);
+    }
+    // The press that picks the last row up plays it; it is put down in the
+    // middle, so that neither the order of adding nor a wrap to the first
+    // entry gives the entry shown below it.
+    QWidget *rows = form->SG->viewport();
+    StartAndWait([&] {
+        QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(2));
+        QTest::mouseMove(rows, RowCentre(1));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
+    });
+    EXPECT_EQ(form->CurrentFile, shortClip);
+    EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + a, "2|" + shortClip, "3|" + b}));
+    EXPECT_EQ(form->playlist().entries(), (QStringList{a, shortClip, b}));
+
+    // It ends: the entry shown below it plays.
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_EQ(form->CurrentFile, b);
+    EXPECT_EQ(form->mpv->FileName(), b);
+}
+
+TEST_F(WindowPlaylistTest, ClearEmptiesTheListAndLeavesPanelAndPlayback)
+{
+    const QString clip = testmedia::VideoWithAudio(4);
+    PlayAndWait(clip);
+    form->AddToPlaylist(QStringLiteral("/films/b.mkv"), false);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        if (shown) {
+            QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+            form->AddToPlaylist(QStringLiteral("/films/b.mkv"), false);
+        }
+        form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
+        EXPECT_TRUE(form->playlist().isEmpty());
+        EXPECT_EQ(shownRows(grid()), QStringList{"|"});
+        EXPECT_EQ(panelShown(), shown);
+        EXPECT_EQ(form->mpv->FileName(), clip);
+        EXPECT_TRUE(form->mpv->IsPlaying());
+    }
+}
+
+TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
+{
+    const QString clip = testmedia::VideoWithAudio(4);
+    PlayAndWait(clip);
+    const QStringList others{QStringLiteral("C:\\a b,c.mp4"), QStringLiteral("/films/été.mkv"),
+                             QStringLiteral("http://example.org/live.m3u8")};
+    for (const QString &entry : others) {
+        form->AddToPlaylist(entry, false);
+    }
+    QString answer;
+    form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
+
+    // Typed without its extension, the name gets ".qpl".
+    answer = Path("list");
+    form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
+    QFile saved(Path("list.qpl"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), ("**QVP Playlist**\r\n" + clip +
+                                "\r\nC:\\a b,c.mp4\r\n/films/été.mkv\r\n"
+                                "http://example.org/live.m3u8\r\n")
+                                   .toUtf8());
+    EXPECT_FALSE(QFile::exists(Path("list")));
+
+    form->clearPlaylist();
+    ASSERT_FALSE(panelShown());
+    answer = Path("list.qpl");
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->playlist().isEmpty(); }, 15000));
+    EXPECT_EQ(form->playlist().entries(), QStringList{clip} + others);
+    EXPECT_EQ(shownRows(grid()).size(), 4);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(selectedRow(), 3);
+    // Loading starts nothing and stops nothing.
+    EXPECT_FALSE(form->IsLoading);
+    EXPECT_EQ(form->mpv->FileName(), clip);
+    EXPECT_TRUE(form->mpv->IsPlaying());
+
+    // Made by hand: byte-order mark, LF ends, two entries one in other case.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList rows;
+    } files[] = {
+        {"mixed.qpl", "\xEF\xBB\xBF**QVP Playlist**\nA.mkv\nb.mkv\na.MKV", {"1|A.mkv", "2|b.mkv"}},
+        // The header alone: the grid as Clear leaves it.
+        {"empty.qpl", "**QVP Playlist**\r\n", {"|"}},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        QFile out(Path(QLatin1String(file.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        out.close();
+        answer = out.fileName();
+        QSignalSpy reset(form->SG->model(), &QAbstractItemModel::modelReset);
+        form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+        ASSERT_TRUE(reset.wait(15000));
+        EXPECT_EQ(shownRows(grid()), file.rows);
+    }
+}
+
+TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
+{
+    const QStringList entries{QStringLiteral("/films/a.mkv"), QStringLiteral("/films/b.mkv")};
+    for (const QString &entry : entries) {
+        form->AddToPlaylist(entry, false);
+    }
+    QString answer;
+    form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
+    const QString invalid = QStringLiteral("Invalid playlist format");
+    const struct {
+        const char *name;
+        std::optional<QByteArray> bytes; // none: no such file
+        QString message;
+    } files[] = {
+        {"case.qpl", QByteArray("**qvp playlist**\r\n/films/c.mkv\r\n"), invalid},
+        {"blank.qpl", QByteArray("**QVP Playlist** \r\n/films/c.mkv\r\n"), invalid},
+        {"nothing.qpl", QByteArray(), invalid},
+        {"binary.qpl", QByteArray("\x00\x01\x02\xFF\xFE\x00\r\n", 8), invalid},
+        {"missing.qpl", std::nullopt, QString()},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        answer = Path(QLatin1String(file.name));
+        if (file.bytes) {
+            QFile out(answer);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(*file.bytes);
+        }
+        MessageBoxAnswerer boxes;
+        form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 15000));
+        if (file.bytes) {
+            EXPECT_EQ(boxes.texts, QStringList{file.message});
+        } else {
+            // The file and the system's reason.
+            EXPECT_TRUE(boxes.texts.value(0).contains(answer)) << qPrintable(boxes.texts.value(0));
+            EXPECT_TRUE(boxes.texts.value(0).contains(QLatin1String("No such file or directory")))
+                << qPrintable(boxes.texts.value(0));
+        }
+        EXPECT_EQ(form->playlist().entries(), entries);
+        EXPECT_EQ(shownRows(grid()), (QStringList{"1|/films/a.mkv", "2|/films/b.mkv"}));
+        EXPECT_FALSE(panelShown());
+    }
+
+    // A save that cannot be written says so and creates nothing.
+    answer = Path("no-such-folder/list.qpl");
+    MessageBoxAnswerer boxes;
+    form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(answer)) << qPrintable(boxes.texts.first());
+    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_EQ(form->playlist().entries(), entries);
+}
