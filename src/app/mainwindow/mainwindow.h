@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QKeyEvent;
@@ -18,6 +19,10 @@ class TConfigDlg;
 class TMPVPlayer;
 class ClickableImage;
 class SplitterBar;
+class TAboutDlg;
+class TInfoDlg;
+class TWebDlg;
+class TrackMenus;
 
 // The main window: the video area above a control panel, the playlist panel
 // at the right, the menus, and the settings it keeps in config.ini.
@@ -49,6 +54,25 @@ public:
     void EnterFullscreen();
     void LeaveFullscreen();
     void ToggleFullscreen();
+
+    // --- Tracks and the dialogs the menus show (mainwindow_tracks.cpp,
+    // mainwindow_dialogs.cpp).
+
+    // The details, URL and about dialogs; set once, after the window is made.
+    void setDialogs(TInfoDlg *details, TWebDlg *url, TAboutDlg *about);
+    // The run-time items of the Audio and Subtitles menus.
+    TrackMenus *trackMenus() const { return m_trackMenus; }
+    // Asks the user for a subtitle file; an empty answer means cancelled.
+    // A file dialog by default; tests answer in its place.
+    std::function<QString()> chooseSubtitleFile;
+    // Subtitles › Load from file: adds the chosen file to what plays.
+    void loadSubtitleFile();
+    // Info › Video Info: fills the details dialog afresh and shows it.
+    void showDetails();
+    // File › Open from URL, Options › Configure, Help › About.
+    void showUrlDialog();
+    void showConfigDialog();
+    void showAbout();
 
     TMPVPlayer *mpv = nullptr;
 
@@ -153,4 +177,12 @@ private:
     uint8_t m_volume = 100;
     QPointer<TConfigDlg> m_configDialog;
     QString m_startFile;
+
+    // Tracks and dialogs.
+    void connectTracksAndDialogs();
+    void playUrl(const QString &text);
+    TrackMenus *m_trackMenus = nullptr;
+    QPointer<TInfoDlg> m_detailsDialog;
+    QPointer<TWebDlg> m_urlDialog;
+    QPointer<TAboutDlg> m_aboutDialog;
 };
