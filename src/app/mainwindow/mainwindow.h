@@ -60,11 +60,9 @@ public:
 
     // The details, URL and about dialogs; set once, after the window is made.
     void setDialogs(TInfoDlg *details, TWebDlg *url, TAboutDlg *about);
-    // The run-time items of the Audio and Subtitles menus.
-    TrackMenus *trackMenus() const { return m_trackMenus; }
-    // Asks the user for a subtitle file; an empty answer means cancelled.
-    // A file dialog by default; tests answer in its place.
-    std::function<QString()> chooseSubtitleFile;
+    // What asks the user for a subtitle file, answering an empty text when
+    // cancelled: a file dialog unless a test answers in its place.
+    void setSubtitleFileChooser(std::function<QString()> chooser);
     // Subtitles › Load from file: adds the chosen file to what plays.
     void loadSubtitleFile();
     // Info › Video Info: fills the details dialog afresh and shows it.
@@ -182,6 +180,7 @@ private:
     void connectTracksAndDialogs();
     void playUrl(const QString &text);
     TrackMenus *m_trackMenus = nullptr;
+    std::function<QString()> m_chooseSubtitleFile;
     QPointer<TInfoDlg> m_detailsDialog;
     QPointer<TWebDlg> m_urlDialog;
     QPointer<TAboutDlg> m_aboutDialog;

@@ -24,7 +24,7 @@ void TForm1::connectTracksAndDialogs()
     connect(m_trackMenus, &TrackMenus::trackChosen, mpv, &TMPVPlayer::SelectTrack);
     connect(MenuItem7, &QAction::triggered, this, &TForm1::loadSubtitleFile);
 
-    chooseSubtitleFile = [this] {
+    m_chooseSubtitleFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Load subtitles"));
     };
 
@@ -34,9 +34,14 @@ void TForm1::connectTracksAndDialogs()
     connect(MenuItem19, &QAction::triggered, this, &TForm1::showAbout);
 }
 
+void TForm1::setSubtitleFileChooser(std::function<QString()> chooser)
+{
+    m_chooseSubtitleFile = std::move(chooser);
+}
+
 void TForm1::loadSubtitleFile()
 {
-    const QString path = chooseSubtitleFile ? chooseSubtitleFile() : QString();
+    const QString path = m_chooseSubtitleFile ? m_chooseSubtitleFile() : QString();
     if (path.isEmpty()) {
         return;
     }

@@ -187,13 +187,13 @@ TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"})) << marks();
 
     // Cancelling the file dialog changes nothing.
-    form->chooseSubtitleFile = [] { return QString(); };
+    form->setSubtitleFileChooser([] { return QString(); });
     form->MenuItem7->trigger();
     EXPECT_EQ(texts(form->MenuItem5), SixTracksSubtitles);
     EXPECT_EQ(engine("sid"), QStringLiteral("2"));
 
     const QString external = testmedia::SubtitleFile(QStringLiteral("added by hand"));
-    form->chooseSubtitleFile = [external] { return external; };
+    form->setSubtitleFileChooser([external] { return external; });
     form->MenuItem7->trigger();
     // The engine numbers the added track after the file's three and selects it.
     EXPECT_EQ(engine("sid"), QStringLiteral("4"));
@@ -225,7 +225,7 @@ TEST_F(WindowTracksTest, AFileTheEngineCannotReadAsSubtitlesIsSaidOverTheVideo)
         }
         file.write(bytes);
     }
-    form->chooseSubtitleFile = [junk] { return junk; };
+    form->setSubtitleFileChooser([junk] { return junk; });
     form->MenuItem7->trigger();
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() > 50; }, 10000))
