@@ -22,5 +22,7 @@ AppWindows createAppWindows(std::unique_ptr<TConfigDlg> configDialog)
     windows.detailsDialog = std::make_unique<TInfoDlg>();
     windows.urlDialog = std::make_unique<TWebDlg>();
     windows.aboutDialog = std::make_unique<TAboutDlg>();
+    mainWindow->setDialogs(windows.detailsDialog.get(), windows.urlDialog.get(),
+                           windows.aboutDialog.get());
     return windows;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/aboutdialog.h"
 
+#include "dialogs/abouttexts.h"
 #include "widgets/pictures.h"
 
 #include <QLabel>
@@ -43,22 +44,37 @@ TAboutDlg::TAboutDlg(QWidget *parent) : SecondaryDialog(tr("About"), QSize(544, 
     icon->setPixmap(pictures::AppIcon(96, devicePixelRatioF()));
     icon->setGeometry((PanelWidth - 96) / 2, 40, 96, 96);
 
-    QLabel *name = addText(this, tr("Quorvin Video Player"), 40, 36);
-    QFont nameFont = name->font();
+    m_programLabel = addText(this, QString(), 40, 36);
+    m_programLabel->setObjectName(QStringLiteral("programLabel"));
+    QFont nameFont = m_programLabel->font();
     nameFont.setPointSize(18);
     nameFont.setBold(true);
-    name->setFont(nameFont);
+    m_programLabel->setFont(nameFont);
 
-    addText(this, tr("Version 0.1"), 80, 20);
     addText(this,
             tr("Plays video and audio, from files and from the Internet, through the "
                "libmpv engine."),
-            120, 44);
+            88, 44);
+    m_engineLabel = addText(this, QString(), 148, 40);
+    m_engineLabel->setObjectName(QStringLiteral("engineLabel"));
+    m_toolkitLabel = addText(this, QString(), 192, 20);
+    m_toolkitLabel->setObjectName(QStringLiteral("toolkitLabel"));
+    m_licenceLabel = addText(this, QString(), 300, 40);
+    m_licenceLabel->setObjectName(QStringLiteral("licenceLabel"));
     addText(this, tr("© 2026 the Quorvin developers"), 350, 20);
+    setTexts(aboutTexts(QString()));
 
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(544 - 24 - 90, 432 - 16 - 28, 90, 28);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void TAboutDlg::setTexts(const AboutTexts &texts)
+{
+    m_programLabel->setText(texts.program);
+    m_engineLabel->setText(texts.engine);
+    m_toolkitLabel->setText(texts.toolkit);
+    m_licenceLabel->setText(texts.licence);
 }

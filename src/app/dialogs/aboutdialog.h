@@ -2,7 +2,9 @@
 
 #include "dialogs/secondarydialog.h"
 
+class QLabel;
 class QPushButton;
+struct AboutTexts;
 
 // The program's name, version and rights.
 class TAboutDlg : public SecondaryDialog {
@@ -10,5 +12,14 @@ class TAboutDlg : public SecondaryDialog {
 public:
     explicit TAboutDlg(QWidget *parent = nullptr);
 
+    // What this build is made of; the engine's line changes once it runs.
+    void setTexts(const AboutTexts &texts);
+
     QPushButton *Button1 = nullptr;
+
+private:
+    QLabel *m_programLabel = nullptr;
+    QLabel *m_engineLabel = nullptr;
+    QLabel *m_toolkitLabel = nullptr;
+    QLabel *m_licenceLabel = nullptr;
 };

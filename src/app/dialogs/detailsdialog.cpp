@@ -45,4 +45,6 @@ TInfoDlg::TInfoDlg(QWidget *parent) : SecondaryDialog(tr("File details"), QSize(
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry((286 - 90) / 2, 252, 90, 28);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
 }

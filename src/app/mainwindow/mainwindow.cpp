@@ -96,6 +96,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     ConnectControls();
     connectVideoTools();
+    connectTracksAndDialogs();
     FormCreate();
 }
 

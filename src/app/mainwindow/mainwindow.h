@@ -27,6 +27,10 @@ class FileCopier;
 class Playlist;
 class PlaylistLoader;
 class PlaylistPanel;
+class TAboutDlg;
+class TInfoDlg;
+class TWebDlg;
+class TrackMenus;
 
 // The main window: the video area above a control panel, the playlist panel
 // at the right, the menus, and the settings it keeps in config.ini.
@@ -71,6 +75,23 @@ public:
     // Reads a playlist file the user chooses, off the GUI thread (Load Playlist).
     void loadPlaylist();
     void clearPlaylist();
+
+    // --- Tracks and the dialogs the menus show (mainwindow_tracks.cpp,
+    // mainwindow_dialogs.cpp).
+
+    // The details, URL and about dialogs; set once, after the window is made.
+    void setDialogs(TInfoDlg *details, TWebDlg *url, TAboutDlg *about);
+    // What asks the user for a subtitle file, answering an empty text when
+    // cancelled: a file dialog unless a test answers in its place.
+    void setSubtitleFileChooser(std::function<QString()> chooser);
+    // Subtitles › Load from file: adds the chosen file to what plays.
+    void loadSubtitleFile();
+    // Info › Video Info: fills the details dialog afresh and shows it.
+    void showDetails();
+    // File › Open from URL, Options › Configure, Help › About.
+    void showUrlDialog();
+    void showConfigDialog();
+    void showAbout();
 
     TMPVPlayer *mpv = nullptr;
 
@@ -229,4 +250,13 @@ private:
     PlaylistLoader *m_playlistLoader = nullptr;
     PathQuestion m_askSavePath;
     PathQuestion m_askLoadPath;
+
+    // Tracks and dialogs.
+    void connectTracksAndDialogs();
+    void playUrl(const QString &text);
+    TrackMenus *m_trackMenus = nullptr;
+    std::function<QString()> m_chooseSubtitleFile;
+    QPointer<TInfoDlg> m_detailsDialog;
+    QPointer<TWebDlg> m_urlDialog;
+    QPointer<TAboutDlg> m_aboutDialog;
 };

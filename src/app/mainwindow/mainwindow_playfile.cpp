@@ -1,27 +1,11 @@
 // Starting a file.
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
+#include "tracks/trackmenus.h"
 
 #include <QFileDialog>
 #include <QMenu>
 #include <mpvplayer/mpvplayer.h>
-
-namespace {
-
-// Frees the run-time track items of a menu: the actions it owns that have no
-// name, last to first. The named fixed items stay.
-void removeTrackItems(QMenu *menu)
-{
-    const QList<QAction *> items = menu->findChildren<QAction *>(Qt::FindDirectChildrenOnly);
-    for (auto it = items.crbegin(); it != items.crend(); ++it) {
-        QAction *item = *it;
-        if (item->objectName().isEmpty() && item != menu->menuAction()) {
-            delete item;
-        }
-    }
-}
-
-} // namespace
 
 void TForm1::PlayFile(const QString &path)
 {
@@ -35,9 +19,8 @@ void TForm1::PlayFile(const QString &path)
     mpv->Resume(false);
     ApplySubtitleStyle();
     CurrentFile = path;
-    removeTrackItems(MenuItem5);
+    m_trackMenus->clear();
     Separator2->setVisible(true);
-    removeTrackItems(MenuItem6);
     AddToPlaylist(path, false);
     setWindowTitle(displaytext::WindowCaption(path));
 }

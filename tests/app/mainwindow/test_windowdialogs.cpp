@@ -1,0 +1,312 @@
+// The details, URL, configuration and about dialogs as the main window's menus
+// show them, with the real engine and files made by ffmpeg.
+#include "dialogs/aboutdialog.h"
+#include "dialogs/detailsdialog.h"
+#include "dialogs/urldialog.h"
+#include "media.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <clocale>
+#include <cstdlib>
+#include <mpvplayer/mpvplayer.h>
+
+namespace {
+
+// Serves one file over HTTP on 127.0.0.1, with byte ranges, so the engine can
+// seek in it as it does in a file from a web server.
+class FileServer : public QObject {
+public:
+    explicit FileServer(const QString &file)
+    {
+        QFile source(file);
+        if (source.open(QIODevice::ReadOnly)) {
+            m_bytes = source.readAll();
+        }
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    bool ready() const { return m_server.isListening() && !m_bytes.isEmpty(); }
+    quint16 port() const { return m_server.serverPort(); }
+    int requests() const { return m_requests; }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &request = m_pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n")) {
+            return;
+        }
+        ++m_requests;
+        qsizetype start = 0;
+        for (const QByteArray &line : request.split('\n')) {
+            const QByteArray header = line.trimmed().toLower();
+            if (header.startsWith("range: bytes=")) {
+                start = header.mid(13, header.indexOf('-') - 13).toLongLong();
+            }
+        }
+        m_pending.remove(socket);
+        start = std::clamp<qsizetype>(start, 0, m_bytes.size());
+        const qsizetype length = m_bytes.size() - start;
+        QByteArray head = start > 0 ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
+        head += "Content-Type: video/x-matroska\r\nAccept-Ranges: bytes\r\n";
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        if (start > 0) {
+            head += "Content-Range: bytes " + QByteArray::number(start) + '-' +
+                    QByteArray::number(m_bytes.size() - 1) + '/' +
+                    QByteArray::number(m_bytes.size()) + "\r\n";
+        }
+        head += "Connection: close\r\n\r\n";
+        socket->write(head);
+        socket->write(m_bytes.mid(start));
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_bytes;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    int m_requests = 0;
+};
+
+class WindowDialogsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Create();
+        Show();
+        details = windows->detailsDialog.get();
+        url = windows->urlDialog.get();
+        about = windows->aboutDialog.get();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *open : std::initializer_list<QWidget *>{details, url, about, dialog}) {
+            if (open) {
+                open->hide();
+            }
+        }
+        WindowTest::TearDown();
+    }
+
+    void PlayAndWait(const QString &clip)
+    {
+        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+        form->PlayFile(clip);
+        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
+    }
+
+    // The seven boxes, top to bottom.
+    QStringList boxes() const
+    {
+        return {details->Edit1->text(), details->Edit2->text(), details->Edit3->text(),
+                details->Edit4->text(), details->Edit5->text(), details->Edit6->text(),
+                details->Edit7->text()};
+    }
+
+    void chooseVideoInfo()
+    {
+        form->MenuItem23->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    }
+
+    QString label(const char *name) const
+    {
+        const auto *found = about->findChild<QLabel *>(QLatin1String(name));
+        return found ? found->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
+    }
+
+    TInfoDlg *details = nullptr;
+    TWebDlg *url = nullptr;
+    TAboutDlg *about = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowDialogsTest, EachDialogStaysOnTopLeavesTheWindowUsableAndComesForward)
+{
+    const struct {
+        const char *name;
+        QAction *command;
+        QDialog *shown;
+    } dialogs[] = {
+        {"details", form->MenuItem23, details},
+        {"URL", form->MenuItem8, url},
+        {"configuration", form->MenuItem20, dialog},
+        {"about", form->MenuItem19, about},
+    };
+    for (const auto &d : dialogs) {
+        d.command->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.shown)) << d.name;
+        EXPECT_TRUE(d.shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << d.name;
+        EXPECT_FALSE(d.shown->isModal()) << d.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << d.name;
+
+        // The main window still takes a click: the playlist button shows its panel.
+        const bool listShown = form->SG->isVisible();
+        QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+        EXPECT_NE(form->SG->isVisible(), listShown) << d.name;
+
+        // Asked for again while open behind the main window: the same dialog
+        // comes to the front.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << d.name;
+        d.command->trigger();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.shown)) << d.name;
+        EXPECT_TRUE(d.shown->isVisible()) << d.name;
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.shown,
+                        Qt::Key_Escape);
+        EXPECT_FALSE(d.shown->isVisible()) << d.name << " stays open after Escape";
+    }
+}
+
+TEST_F(WindowDialogsTest, DetailsBeforeAnyFileAndOfAnHourLongFullHdFilm)
+{
+    chooseVideoInfo();
+    EXPECT_EQ(boxes(), QStringList({"0x0", "00:00:00", "0.000", "0", "", "", ""}));
+    QTest::mouseClick(details->Button1, Qt::LeftButton);
+    EXPECT_FALSE(details->isVisible()) << "OK leaves the dialog open";
+
+    // 1920x1080 at 24000/1001 frames a second for 1 h 2 min 3.5 s.
+    PlayAndWait(testmedia::LongFullHd());
+    chooseVideoInfo();
+    const QStringList shown = boxes();
+    EXPECT_EQ(shown.at(0), QStringLiteral("1920x1080"));
+    EXPECT_EQ(shown.at(1), QStringLiteral("01:02:03"));
+    EXPECT_EQ(shown.at(2), QStringLiteral("23.976"));
+    // 3723.5 s at 23.976 frames a second is 89,275.7 frames; the engine
+    // estimates the count from the duration and the rate.
+    EXPECT_NEAR(shown.at(3).toInt(), 89276, 2) << shown.at(3).toStdString();
+    EXPECT_EQ(shown.at(4), QStringLiteral("h264"));
+    EXPECT_EQ(shown.at(5), QString());
+    EXPECT_EQ(shown.at(6), QStringLiteral("mkv"));
+
+    // The next file, chosen again while the dialog is open: the boxes are
+    // those of the new file, and the absent video's codec box is empty.
+    PlayAndWait(testmedia::AudioOnly(3));
+    chooseVideoInfo();
+    EXPECT_EQ(boxes(), QStringList({"0x0", "00:00:03", "0.000", "0", "", "pcm_s16le", "wav"}));
+}
+
+TEST_F(WindowDialogsTest, DetailsUnderADecimalCommaLocale)
+{
+    // A German user: the C library's numbers and Qt's default locale.
+    const char *name = std::getenv("QUORVIN_TEST_LOCALE");
+    ASSERT_NE(name, nullptr) << "the test environment names no locale";
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is not installed";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Restore {
+        ~Restore()
+        {
+            QLocale::setDefault(QLocale::c());
+            std::setlocale(LC_ALL, "C");
+        }
+    } restore;
+
+    PlayAndWait(testmedia::LongFullHd());
+    chooseVideoInfo();
+    EXPECT_EQ(details->Edit1->text(), QStringLiteral("1920x1080"));
+    EXPECT_EQ(details->Edit2->text(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(details->Edit3->text(), QStringLiteral("23,976"));
+}
+
+TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
+{
+    FileServer server(testmedia::SixTracks());
+    ASSERT_TRUE(server.ready());
+    const QString address =
+        QStringLiteral("http://127.0.0.1:%1/films/six-tracks.mkv").arg(server.port());
+
+    form->MenuItem8->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(url));
+    // Nothing typed, or only blanks: nothing starts.
+    for (const char *blank : {"", "   "}) {
+        url->Edit1->setText(QLatin1String(blank));
+        QTest::mouseClick(url->Button1, Qt::LeftButton);
+        EXPECT_TRUE(form->Playlist.isEmpty()) << '"' << blank << '"';
+        EXPECT_TRUE(form->CurrentFile.isEmpty()) << '"' << blank << '"';
+        EXPECT_FALSE(form->mpv->Initialized()) << '"' << blank << '"';
+        form->MenuItem8->trigger();
+    }
+
+    url->Edit1->clear();
+    url->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(url));
+    QTest::keyClicks(url->Edit1, address);
+    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    // Enter in the box is the OK button.
+    QTest::keyClick(url->Edit1, Qt::Key_Return);
+    form->mpv->ApplyOption(QStringLiteral("ao=null"));
+    EXPECT_FALSE(url->isVisible());
+    EXPECT_TRUE(form->IsLoading);
+    EXPECT_EQ(form->CurrentFile, address);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("six-tracks.mkv - Quorvin Video Player"));
+    EXPECT_EQ(form->PlaylistIndexOf(address), 0);
+    EXPECT_EQ(form->Playlist, QStringList{address});
+    ASSERT_TRUE(loaded.wait(15000)) << "the address did not load";
+    EXPECT_GT(server.requests(), 0);
+    EXPECT_FALSE(form->IsLoading);
+    EXPECT_EQ(form->mpv->GetPropertyString("path"), address);
+
+    QStringList audio;
+    for (const QAction *action : form->MenuItem6->actions()) {
+        audio << action->text();
+    }
+    QStringList subtitles;
+    for (const QAction *action : form->MenuItem5->actions()) {
+        subtitles << (action->isSeparator() ? QStringLiteral("---") : action->text());
+    }
+    EXPECT_EQ(audio, QStringList({"Stereo mix", "fra"}));
+    EXPECT_EQ(subtitles,
+              QStringList({"Load from file", "---", "None", "English", "deu", "Default"}));
+    // The text stays for the next visit.
+    EXPECT_EQ(url->Edit1->text(), address);
+}
+
+TEST_F(WindowDialogsTest, AboutNamesTheProgramTheEngineAndTheToolkit)
+{
+    const QString program = QStringLiteral("Quorvin Video Player " QUORVIN_EXPECTED_VERSION);
+    const QString toolkit = QStringLiteral("Qt ") + QLatin1String(qVersion());
+    const QString licence =
+        QStringLiteral("Free software under the GNU General Public License, version 2 or later.");
+
+    form->MenuItem19->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    EXPECT_EQ(label("programLabel"), program);
+    EXPECT_EQ(label("toolkitLabel"), toolkit);
+    EXPECT_EQ(label("licenceLabel"), licence);
+    // No engine runs before the first file, so there is no version to name.
+    EXPECT_FALSE(label("engineLabel").contains(QStringLiteral("mpv")))
+        << label("engineLabel").toStdString();
+    QTest::mouseClick(about->Button1, Qt::LeftButton);
+    EXPECT_FALSE(about->isVisible());
+
+    PlayAndWait(testmedia::AudioOnly(3));
+    const QString version = form->mpv->GetPropertyString("mpv-version");
+    ASSERT_TRUE(version.startsWith(QStringLiteral("mpv "))) << version.toStdString();
+    form->MenuItem19->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    EXPECT_EQ(label("engineLabel"), QStringLiteral("Playback engine: ") + version);
+    EXPECT_EQ(label("programLabel"), program);
+}

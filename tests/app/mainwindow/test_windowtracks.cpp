@@ -1,0 +1,237 @@
+// The Audio and Subtitles menus of the real window, driven as a person drives
+// them, against the real engine and files made by ffmpeg.
+#include "media.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <mpvplayer/mpvplayer.h>
+
+namespace {
+
+const QStringList FixedSubtitleItems{QStringLiteral("Load from file"), QStringLiteral("---")};
+const QStringList SixTracksAudio{QStringLiteral("Stereo mix"), QStringLiteral("fra")};
+const QStringList SixTracksSubtitles =
+    FixedSubtitleItems + QStringList{QStringLiteral("None"), QStringLiteral("English"),
+                                     QStringLiteral("deu"), QStringLiteral("Default")};
+
+class WindowTracksTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Create();
+        Show();
+    }
+
+    void PlayAndWait(const QString &clip)
+    {
+        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+        form->PlayFile(clip);
+        // The engine's own null sound output, before the file opens its audio:
+        // through the tests' null ALSA device the engine can stall.
+        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
+    }
+
+    static QStringList texts(const QMenu *menu)
+    {
+        QStringList result;
+        for (const QAction *action : menu->actions()) {
+            result << (action->isSeparator() ? QStringLiteral("---") : action->text());
+        }
+        return result;
+    }
+
+    static QStringList checked(const QMenu *menu)
+    {
+        QStringList result;
+        for (const QAction *action : menu->actions()) {
+            if (action->isChecked()) {
+                result << action->text();
+            }
+        }
+        return result;
+    }
+
+    static QAction *item(const QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << "no item " << text.toStdString();
+        return nullptr;
+    }
+
+    QString engine(const char *property) { return form->mpv->GetPropertyString(property); }
+
+    // The marks follow the engine's events, which come in their own time.
+    bool checksBecome(const QStringList &audio, const QStringList &subtitles)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return checked(form->MenuItem6) == audio && checked(form->MenuItem5) == subtitles;
+            },
+            10000);
+    }
+
+    std::string marks() const
+    {
+        return (checked(form->MenuItem6).join(',') + QStringLiteral(" / ") +
+                checked(form->MenuItem5).join(','))
+            .toStdString();
+    }
+
+    // Near-white pixels over the video: the engine's on-screen text. The
+    // clips used here hold none of their own.
+    int whitePixelsOverVideo()
+    {
+        const QRect area(form->mpv->mapToGlobal(QPoint(0, 0)), form->mpv->size());
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                count += colour.red() > 220 && colour.green() > 220 && colour.blue() > 220;
+            }
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTracksTest, MenusListTheTracksAndCheckTheEnginesOwnChoice)
+{
+    EXPECT_TRUE(form->MenuItem6->actions().isEmpty());
+    EXPECT_EQ(texts(form->MenuItem5), FixedSubtitleItems);
+
+    PlayAndWait(testmedia::SixTracks());
+    // One video, two audio and three subtitle tracks: no video item; the
+    // untitled tracks go by their language, the one with neither by "Default".
+    EXPECT_EQ(texts(form->MenuItem6), SixTracksAudio);
+    EXPECT_EQ(texts(form->MenuItem5), SixTracksSubtitles);
+    // The file names its second subtitle the default; the engine took it and
+    // the first audio track by itself.
+    EXPECT_EQ(engine("aid"), QStringLiteral("1"));
+    EXPECT_EQ(engine("sid"), QStringLiteral("2"));
+    EXPECT_TRUE(checksBecome({"Stereo mix"}, {"deu"})) << marks();
+}
+
+TEST_F(WindowTracksTest, ChoosingItemsSwitchesTheEnginesTracksAndMovesTheMarks)
+{
+    PlayAndWait(testmedia::SixTracks());
+    ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"})) << marks();
+
+    const struct {
+        QMenu *menu;
+        const char *item;
+        const char *aid;
+        const char *sid;
+        QStringList audioMark;
+        QStringList subtitleMark;
+    } choices[] = {
+        {form->MenuItem6, "fra", "2", "2", {"fra"}, {"deu"}},
+        {form->MenuItem5, "English", "2", "1", {"fra"}, {"English"}},
+        {form->MenuItem5, "Default", "2", "3", {"fra"}, {"Default"}},
+        {form->MenuItem5, "None", "2", "no", {"fra"}, {"None"}},
+        {form->MenuItem6, "Stereo mix", "1", "no", {"Stereo mix"}, {"None"}},
+    };
+    for (const auto &choice : choices) {
+        QAction *action = item(choice.menu, QLatin1String(choice.item));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(engine("aid"), QLatin1String(choice.aid)) << choice.item;
+        EXPECT_EQ(engine("sid"), QLatin1String(choice.sid)) << choice.item;
+        EXPECT_TRUE(checksBecome(choice.audioMark, choice.subtitleMark))
+            << choice.item << ": " << marks();
+    }
+}
+
+TEST_F(WindowTracksTest, TheNextFileReplacesTheItems)
+{
+    const struct {
+        const char *name;
+        QString file;
+        QStringList audio;
+        QStringList subtitles;
+    } files[] = {
+        {"six tracks", testmedia::SixTracks(), SixTracksAudio, SixTracksSubtitles},
+        {"sound alone, untitled", testmedia::AudioOnly(3), {"Default"}, FixedSubtitleItems},
+        {"picture alone", testmedia::SolidColour(QStringLiteral("green")), {}, FixedSubtitleItems},
+        {"six tracks again", testmedia::SixTracks(), SixTracksAudio, SixTracksSubtitles},
+    };
+    for (const auto &f : files) {
+        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+        form->PlayFile(f.file);
+        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        // The previous file's items go as the next file starts.
+        EXPECT_TRUE(form->MenuItem6->actions().isEmpty()) << f.name;
+        EXPECT_EQ(texts(form->MenuItem5), FixedSubtitleItems) << f.name;
+        ASSERT_TRUE(loaded.wait(15000)) << f.name;
+        EXPECT_EQ(texts(form->MenuItem6), f.audio) << f.name;
+        EXPECT_EQ(texts(form->MenuItem5), f.subtitles) << f.name;
+    }
+}
+
+TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
+{
+    PlayAndWait(testmedia::SixTracks());
+    ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"})) << marks();
+
+    // Cancelling the file dialog changes nothing.
+    form->setSubtitleFileChooser([] { return QString(); });
+    form->MenuItem7->trigger();
+    EXPECT_EQ(texts(form->MenuItem5), SixTracksSubtitles);
+    EXPECT_EQ(engine("sid"), QStringLiteral("2"));
+
+    const QString external = testmedia::SubtitleFile(QStringLiteral("added by hand"));
+    form->setSubtitleFileChooser([external] { return external; });
+    form->MenuItem7->trigger();
+    // The engine numbers the added track after the file's three and selects it.
+    EXPECT_EQ(engine("sid"), QStringLiteral("4"));
+    EXPECT_EQ(engine("current-tracks/sub/external-filename"), external);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(form->MenuItem5).size() == 7; }, 10000))
+        << texts(form->MenuItem5).join(',').toStdString();
+    EXPECT_EQ(texts(form->MenuItem5).mid(0, 6), SixTracksSubtitles);
+    const QString added = texts(form->MenuItem5).last();
+    EXPECT_TRUE(checksBecome({"Stereo mix"}, {added})) << marks();
+    EXPECT_EQ(texts(form->MenuItem6), SixTracksAudio);
+}
+
+TEST_F(WindowTracksTest, AFileTheEngineCannotReadAsSubtitlesIsSaidOverTheVideo)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("blue")));
+    form->mpv->SetPaused(true);
+    ASSERT_EQ(whitePixelsOverVideo(), 0) << "the clip itself shows white";
+    const QStringList audioBefore = texts(form->MenuItem6);
+    const QStringList subtitlesBefore = texts(form->MenuItem5);
+
+    // Bytes that no subtitle reader takes, made by hand.
+    const QString junk = QDir(QStringLiteral(QUORVIN_TEST_MEDIA_DIR)).filePath("junk.srt");
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(4096, '\0');
+        for (int i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<char>((i * 151 + 7) % 256);
+        }
+        file.write(bytes);
+    }
+    form->setSubtitleFileChooser([junk] { return junk; });
+    form->MenuItem7->trigger();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() > 50; }, 10000))
+        << "no text over the video";
+    EXPECT_EQ(texts(form->MenuItem6), audioBefore);
+    EXPECT_EQ(texts(form->MenuItem5), subtitlesBefore);
+    EXPECT_EQ(engine("sid"), QStringLiteral("no"));
+    QFile::remove(junk);
+}
