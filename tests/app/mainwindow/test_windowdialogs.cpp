@@ -4,6 +4,7 @@
 #include "dialogs/detailsdialog.h"
 #include "dialogs/urldialog.h"
 #include "media.h"
+#include "playlist/playlist.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
     for (const char *blank : {"", "   "}) {
         url->Edit1->setText(QLatin1String(blank));
         QTest::mouseClick(url->Button1, Qt::LeftButton);
-        EXPECT_TRUE(form->Playlist.isEmpty()) << '"' << blank << '"';
+        EXPECT_TRUE(form->playlist().isEmpty()) << '"' << blank << '"';
         EXPECT_TRUE(form->CurrentFile.isEmpty()) << '"' << blank << '"';
         EXPECT_FALSE(form->mpv->Initialized()) << '"' << blank << '"';
         form->MenuItem8->trigger();
@@ -263,7 +264,7 @@ TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
     EXPECT_EQ(form->CurrentFile, address);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("six-tracks.mkv - Quorvin Video Player"));
     EXPECT_EQ(form->PlaylistIndexOf(address), 0);
-    EXPECT_EQ(form->Playlist, QStringList{address});
+    EXPECT_EQ(form->playlist().entries(), QStringList{address});
     ASSERT_TRUE(loaded.wait(15000)) << "the address did not load";
     EXPECT_GT(server.requests(), 0);
     EXPECT_FALSE(form->IsLoading);
