@@ -239,6 +239,15 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
             [&] { return player->GetPropertyFlag(mpvprop::EofReached) && player->IsPaused(); },
             15000);
     };
+    // What the engine says of its playback, for a failure to show.
+    const auto engineState = [&] {
+        return QStringLiteral("position %1 of %2, pause %3, eof-reached %4, core-idle %5")
+            .arg(player->GetPositionMs())
+            .arg(player->GetDurationMs())
+            .arg(player->GetPropertyString("pause"), player->GetPropertyString("eof-reached"),
+                 player->GetPropertyString("core-idle"))
+            .toStdString();
+    };
     // Started again: the rewind has taken the engine away from its end.
     const auto startedAgain = [&] {
         return WaitFor([&] {
@@ -256,13 +265,13 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
         player->Play(item.clip);
         player->ApplyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
-        ASSERT_TRUE(atTheEnd()) << "the end was not reached";
+        ASSERT_TRUE(atTheEnd()) << "the end was not reached: " << engineState();
         player->Resume(false); // the play button, Space and the context menu's "Play"
         EXPECT_TRUE(player->IsPlaying());
         EXPECT_TRUE(startedAgain())
             << "stands at " << player->GetPositionMs() << " of " << player->GetDurationMs();
         // Pause resumes a paused player the same way.
-        ASSERT_TRUE(atTheEnd()) << "the end was not reached again";
+        ASSERT_TRUE(atTheEnd()) << "the end was not reached again: " << engineState();
         player->Pause();
         EXPECT_TRUE(player->IsPlaying());
         EXPECT_TRUE(startedAgain()) << "stands at " << player->GetPositionMs() << " after Pause";
