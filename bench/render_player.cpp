@@ -4,7 +4,7 @@
 //   render_player MODE X Y W H FILE        (MODE: embed, opengl or sdl)
 //
 // Runs until it is killed.
-#include "mpvplayer.h"
+#include <mpvplayer/mpvplayer.h>
 
 #include <QApplication>
 #include <QTimer>
