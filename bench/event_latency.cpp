@@ -50,10 +50,10 @@ const char *errorName(int32_t code)
 class EventLatencyBench : public QObject {
     Q_OBJECT
 public:
-    EventLatencyBench(TMPVPlayer *player, int commands, int burst, QObject *parent = nullptr)
+    EventLatencyBench(MpvPlayer *player, int commands, int burst, QObject *parent = nullptr)
         : QObject(parent), m_player(player), m_commands(commands), m_burst(burst)
     {
-        connect(m_player, &TMPVPlayer::OnCommandReplyEvent, this, &EventLatencyBench::CommandReply);
+        connect(m_player, &MpvPlayer::commandReplied, this, &EventLatencyBench::CommandReply);
         m_stallTimer.setSingleShot(true);
         m_stallTimer.setInterval(StallMs);
         connect(&m_stallTimer, &QTimer::timeout, this, &EventLatencyBench::Stalled);
@@ -83,7 +83,7 @@ private:
         }
         m_pendingId = m_nextId++;
         m_sentAt = m_clock.nsecsElapsed();
-        if (m_player->SendCommand({QStringLiteral("ignore")}, m_pendingId) != 0) {
+        if (m_player->sendCommand({QStringLiteral("ignore")}, m_pendingId) != 0) {
             ++m_refusedSingles;
             m_pendingId = 0;
             QTimer::singleShot(SpacingMs, this, &EventLatencyBench::SendOne);
@@ -99,7 +99,7 @@ private:
         SendOne();
     }
 
-    void CommandReply(QObject *, int32_t id, int32_t error, mpv_event_command *)
+    void CommandReply(int32_t id, int32_t error, mpv_event_command *)
     {
         const qint64 now = m_clock.nsecsElapsed();
         if (error != 0) {
@@ -152,7 +152,7 @@ private:
         m_burstStart = m_clock.nsecsElapsed();
         for (int i = 0; i < m_burstCount; ++i) {
             const int32_t code =
-                m_player->SendCommand({QStringLiteral("ignore")}, m_burstFirstId + i);
+                m_player->sendCommand({QStringLiteral("ignore")}, m_burstFirstId + i);
             if (code == 0) {
                 ++m_burstAccepted;
             } else if (m_firstRefusal < 0) {
@@ -223,7 +223,7 @@ private:
         QTimer::singleShot(200, qApp, &QApplication::quit);
     }
 
-    TMPVPlayer *m_player;
+    MpvPlayer *m_player;
     const int m_commands;
     const int m_burst;
     Phase m_phase = Phase::Single;
@@ -267,14 +267,14 @@ int main(int argc, char *argv[])
     const int commands = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 2000;
     const int burst = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 10000;
 
-    TMPVPlayer player;
+    MpvPlayer player;
     player.setWindowTitle(QStringLiteral("event_latency"));
     player.setGeometry(100, 100, 640, 360);
     player.show();
     EventLatencyBench bench(&player, commands, burst);
 
     bool started = false;
-    QObject::connect(&player, &TMPVPlayer::OnFileLoaded, &bench, [&bench, &started] {
+    QObject::connect(&player, &MpvPlayer::fileLoaded, &bench, [&bench, &started] {
         if (!started) {
             started = true;
             // Measure steady playback, not the first frames' set-up.
@@ -282,9 +282,9 @@ int main(int argc, char *argv[])
         }
     });
     QTimer::singleShot(0, &player, [&player, &args] {
-        player.Play(args.at(1));
-        if (!player.Initialized()) {
-            std::printf("The engine did not start (error %d)\n", player.LastError());
+        player.play(args.at(1));
+        if (!player.isInitialized()) {
+            std::printf("The engine did not start (error %d)\n", player.lastError());
             QApplication::exit(1);
         }
     });

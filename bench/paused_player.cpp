@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    TMPVPlayer player;
+    MpvPlayer player;
     player.setWindowTitle(QStringLiteral("paused_player"));
     player.setGeometry(args.at(1).toInt(), args.at(2).toInt(), args.at(3).toInt(),
                        args.at(4).toInt());
@@ -33,10 +33,10 @@ int main(int argc, char *argv[])
     };
     // Pause a moment after loading so that frames have reached the screen and
     // the pause is the same one a viewer would make.
-    QObject::connect(&player, &TMPVPlayer::OnFileLoaded, &player, [&player, &fail] {
+    QObject::connect(&player, &MpvPlayer::fileLoaded, &player, [&player, &fail] {
         QTimer::singleShot(1000, &player, [&player, &fail] {
-            player.Pause();
-            if (!player.IsPaused()) {
+            player.pause();
+            if (!player.isPaused()) {
                 fail("the engine did not pause");
                 return;
             }
@@ -45,13 +45,13 @@ int main(int argc, char *argv[])
         });
     });
     QTimer::singleShot(0, &player, [&player, &args, &fail] {
-        player.Play(args.at(5));
-        if (!player.Initialized()) {
+        player.play(args.at(5));
+        if (!player.isInitialized()) {
             fail("the engine did not start");
         }
     });
     QTimer::singleShot(30000, &player, [&player, &fail] {
-        if (!player.IsPaused()) {
+        if (!player.isPaused()) {
             fail("the file did not load within 30 s");
         }
     });

@@ -4,11 +4,10 @@
 //   render_player MODE X Y W H FILE        (MODE: embed, opengl or sdl)
 //
 // Runs until it is killed.
-#include <mpvplayer/mpvplayer.h>
-
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <mpvplayer/mpvplayer.h>
 
 int main(int argc, char *argv[])
 {
@@ -18,17 +17,17 @@ int main(int argc, char *argv[])
         std::fputs("usage: render_player embed|opengl|sdl X Y W H FILE\n", stderr);
         return 2;
     }
-    TMPVPlayer player;
-    player.SetRendererMode(args.at(1) == QLatin1String("opengl") ? rmOpenGL
-                           : args.at(1) == QLatin1String("sdl")  ? rmSDL2
-                                                                 : rmEmbedding);
+    MpvPlayer player;
+    player.setRendererMode(args.at(1) == QLatin1String("opengl") ? RenderMode::OpenGL
+                           : args.at(1) == QLatin1String("sdl")  ? RenderMode::SDL
+                                                                 : RenderMode::Embedding);
     player.setWindowTitle(QStringLiteral("render_player"));
     player.setGeometry(args.at(2).toInt(), args.at(3).toInt(), args.at(4).toInt(),
                        args.at(5).toInt());
     player.show();
     QTimer::singleShot(0, &player, [&player, &args] {
-        player.Play(args.at(6));
-        if (!player.Initialized()) {
+        player.play(args.at(6));
+        if (!player.isInitialized()) {
             std::fputs("the engine did not start\n", stderr);
             QApplication::exit(1);
         }

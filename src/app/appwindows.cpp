@@ -8,20 +8,21 @@ AppWindows::~AppWindows()
     mainWindow.reset();
 }
 
-AppWindows createAppWindows(std::unique_ptr<TConfigDlg> configDialog)
+AppWindows createAppWindows(std::unique_ptr<ConfigDialog> configDialog)
 {
     AppWindows windows;
-    windows.mainWindow = std::make_unique<TForm1>();
-    windows.configDialog = configDialog ? std::move(configDialog) : std::make_unique<TConfigDlg>();
-    TForm1 *mainWindow = windows.mainWindow.get();
+    windows.mainWindow = std::make_unique<MainWindow>();
+    windows.configDialog =
+        configDialog ? std::move(configDialog) : std::make_unique<ConfigDialog>();
+    MainWindow *mainWindow = windows.mainWindow.get();
     mainWindow->setConfigDialog(windows.configDialog.get());
-    QObject::connect(windows.configDialog.get(), &TConfigDlg::subtitleStyleChanged, mainWindow,
-                     &TForm1::ApplySubtitleStyle);
+    QObject::connect(windows.configDialog.get(), &ConfigDialog::subtitleStyleChanged, mainWindow,
+                     &MainWindow::applySubtitleStyle);
     // The settings are read once the dialog that holds three of them exists.
-    mainWindow->LoadConfig();
-    windows.detailsDialog = std::make_unique<TInfoDlg>();
-    windows.urlDialog = std::make_unique<TWebDlg>();
-    windows.aboutDialog = std::make_unique<TAboutDlg>();
+    mainWindow->loadConfig();
+    windows.detailsDialog = std::make_unique<DetailsDialog>();
+    windows.urlDialog = std::make_unique<UrlDialog>();
+    windows.aboutDialog = std::make_unique<AboutDialog>();
     mainWindow->setDialogs(windows.detailsDialog.get(), windows.urlDialog.get(),
                            windows.aboutDialog.get());
     return windows;

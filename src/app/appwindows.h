@@ -19,15 +19,15 @@ struct AppWindows {
     AppWindows &operator=(AppWindows &&) = delete;
     ~AppWindows();
 
-    std::unique_ptr<TForm1> mainWindow;
-    std::unique_ptr<TConfigDlg> configDialog;
-    std::unique_ptr<TInfoDlg> detailsDialog;
-    std::unique_ptr<TWebDlg> urlDialog;
-    std::unique_ptr<TAboutDlg> aboutDialog;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<ConfigDialog> configDialog;
+    std::unique_ptr<DetailsDialog> detailsDialog;
+    std::unique_ptr<UrlDialog> urlDialog;
+    std::unique_ptr<AboutDialog> aboutDialog;
 };
 
 // Makes the windows in the one order the program has: main window,
 // configuration dialog (whose settings config.ini fills, through the main
 // window), details, URL and about dialogs, and wires them to each other. A
 // test may hand in a configuration dialog of its own making.
-AppWindows createAppWindows(std::unique_ptr<TConfigDlg> configDialog = {});
+AppWindows createAppWindows(std::unique_ptr<ConfigDialog> configDialog = {});

@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
 {
     // The engine library and its dependencies take as long to map as the GUI
     // takes to start: let the two overlap.
-    PreloadLibMPV(ConfiguredLibMPVPath());
+    preloadLibMpv(configuredLibMpvPath());
 
     int qtArgc = argumentsForQt(argc, argv);
     QStringList tail;
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     case CommandLineRequest::Action::Play:
         break;
     }
-    const std::optional<TMPVPlayerRenderMode> renderMode =
+    const std::optional<RenderMode> renderMode =
         chooseRenderMode(QGuiApplication::platformName(), request.renderer);
     if (!renderMode) {
         print(stderr,
@@ -68,11 +68,11 @@ int main(int argc, char *argv[])
     }
     QApplication::setApplicationName(QStringLiteral("quorvin"));
     // No display name: the platform would append it to every window caption.
-    QApplication::setWindowIcon(QIcon(pictures::AppIcon(64)));
+    QApplication::setWindowIcon(QIcon(pictures::appIcon(64)));
 
     AppWindows windows = createAppWindows();
-    TForm1 *mainWindow = windows.mainWindow.get();
-    mainWindow->mpv->SetRendererMode(*renderMode);
+    MainWindow *mainWindow = windows.mainWindow.get();
+    mainWindow->player()->setRendererMode(*renderMode);
     mainWindow->setStartFile(request.file);
 
     // A logout or kill closes the window as its close button does: settings

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <mpvplayer/mpvplayer.h>
-
 #include <QString>
+#include <mpvplayer/mpvplayer.h>
 #include <optional>
 
 // The player's video output for a run of the program. `option` is the value
@@ -14,5 +13,4 @@
 // the platform has foreign windows to embed; Wayland has none, so there the
 // OpenGL renderer draws. A given option is obeyed as it stands. An unknown
 // value answers nothing, for the caller to report.
-std::optional<TMPVPlayerRenderMode> chooseRenderMode(const QString &platformName,
-                                                     const QString &option);
+std::optional<RenderMode> chooseRenderMode(const QString &platformName, const QString &option);

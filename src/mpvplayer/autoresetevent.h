@@ -7,14 +7,14 @@
 // already set does nothing. Waiting sleeps in the kernel (no polling).
 class AutoResetEvent {
 public:
-    void Set()
+    void set()
     {
         if (m_state.exchange(1, std::memory_order_release) == 0) {
             m_state.notify_one();
         }
     }
 
-    void Wait()
+    void wait()
     {
         while (m_state.exchange(0, std::memory_order_acquire) == 0) {
             m_state.wait(0, std::memory_order_acquire);

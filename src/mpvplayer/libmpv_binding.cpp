@@ -19,12 +19,12 @@ namespace {
 std::unique_ptr<QLibrary> library;
 std::vector<std::unique_ptr<QLibrary>> replacedLibraries;
 std::future<void> preload;
-// Players holding the binding through AcquireLibMPV.
+// Players holding the binding through acquireLibMpv.
 int libraryUsers = 0;
 
 std::unique_ptr<QLibrary> makeLibrary(const QString &path)
 {
-    auto lib = std::make_unique<QLibrary>(path.isEmpty() ? DefaultLibMPVPath() : path);
+    auto lib = std::make_unique<QLibrary>(path.isEmpty() ? defaultLibMpvPath() : path);
     // The engine and the libraries it pulls in (OpenGL drivers, decoders) keep
     // threads and per-process state that do not survive being unmapped; an
     // unload releases our handle but leaves the code in place.
@@ -46,18 +46,18 @@ bool resolveAll(QLibrary &lib)
 
 } // namespace
 
-QString DefaultLibMPVPath()
+QString defaultLibMpvPath()
 {
     return QString::fromLatin1(mpvplayer::DefaultLibMPVFileName);
 }
 
-QString ConfiguredLibMPVPath()
+QString configuredLibMpvPath()
 {
     const QString chosen = qEnvironmentVariable(mpvplayer::LibMPVEnvironmentVariable);
-    return chosen.isEmpty() ? DefaultLibMPVPath() : chosen;
+    return chosen.isEmpty() ? defaultLibMpvPath() : chosen;
 }
 
-void PreloadLibMPV(const QString &path)
+void preloadLibMpv(const QString &path)
 {
     if (preload.valid() || library) {
         return;
@@ -65,12 +65,12 @@ void PreloadLibMPV(const QString &path)
     // The name is converted here, on the calling thread: the worker touches
     // nothing of Qt's (see the header).
     const std::string fileName =
-        (path.isEmpty() ? DefaultLibMPVPath() : path).toLocal8Bit().toStdString();
+        (path.isEmpty() ? defaultLibMpvPath() : path).toLocal8Bit().toStdString();
     preload = std::async(std::launch::async,
-                         [fileName] { (void)mpvplayer::MapLibraryForProcess(fileName); });
+                         [fileName] { (void)mpvplayer::mapLibraryForProcess(fileName); });
 }
 
-int32_t LoadLibMPV(const QString &path)
+int32_t loadLibMpv(const QString &path)
 {
     if (preload.valid()) {
         preload.wait();
@@ -89,11 +89,11 @@ int32_t LoadLibMPV(const QString &path)
     if (resolveAll(*library)) {
         return mpvcode::Success;
     }
-    UnloadLibMPV();
+    unloadLibMpv();
     return mpvcode::Unsupported;
 }
 
-void UnloadLibMPV()
+void unloadLibMpv()
 {
     if (library && library->unload()) {
         library.reset();
@@ -101,10 +101,10 @@ void UnloadLibMPV()
     libmpv = MpvClientApi{};
 }
 
-int32_t AcquireLibMPV(const QString &path)
+int32_t acquireLibMpv(const QString &path)
 {
-    if (!IsLibMPVLoaded()) {
-        const int32_t result = LoadLibMPV(path);
+    if (!isLibMpvLoaded()) {
+        const int32_t result = loadLibMpv(path);
         if (result != mpvcode::Success) {
             return result;
         }
@@ -113,36 +113,36 @@ int32_t AcquireLibMPV(const QString &path)
     return mpvcode::Success;
 }
 
-void ReleaseLibMPV()
+void releaseLibMpv()
 {
     if (libraryUsers > 0 && --libraryUsers == 0) {
-        UnloadLibMPV();
+        unloadLibMpv();
     }
 }
 
-bool IsLibMPVLoaded()
+bool isLibMpvLoaded()
 {
     return library != nullptr;
 }
 
-int32_t CheckLibMPV(const QString &path)
+int32_t checkLibMpv(const QString &path)
 {
-    if (IsLibMPVLoaded()) {
+    if (isLibMpvLoaded()) {
         return mpvcode::Success;
     }
-    if (LoadLibMPV(path) != mpvcode::Success) {
+    if (loadLibMpv(path) != mpvcode::Success) {
         return mpvcode::Generic;
     }
     int32_t result = mpvcode::Unsupported;
-    if (mpv_handle *handle = CreateEngineHandle()) {
+    if (mpv_handle *handle = createEngineHandle()) {
         result = libmpv.mpv_initialize(handle) == 0 ? mpvcode::Success : mpvcode::Uninitialized;
         libmpv.mpv_terminate_destroy(handle);
     }
-    UnloadLibMPV();
+    unloadLibMpv();
     return result;
 }
 
-mpv_handle *CreateEngineHandle()
+mpv_handle *createEngineHandle()
 {
     // libmpv refuses to create a handle under any numeric locale but "C", and
     // the GUI library switches the process to the user's locale at start-up.

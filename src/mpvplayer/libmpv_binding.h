@@ -9,8 +9,8 @@
 // library is opened by file name and every entry point is looked up by name,
 // so a machine without the engine still runs the program (without playback).
 //
-// The binding is process-wide. It is written only by LoadLibMPV and
-// UnloadLibMPV, which the player calls while it holds no engine handle; while a
+// The binding is process-wide. It is written only by loadLibMpv and
+// unloadLibMpv, which the player calls while it holds no engine handle; while a
 // handle exists the slots are only read, on the main thread.
 
 // X-macro of the 43 client entry points in the order the loader resolves them.
@@ -68,8 +68,8 @@ struct MpvClientApi {
 };
 
 // The process-wide entry-point table. Every slot is empty while no library is loaded.
-// Several players share it: they take it with AcquireLibMPV and give it back
-// with ReleaseLibMPV, never with UnloadLibMPV, so one player going away cannot
+// Several players share it: they take it with acquireLibMpv and give it back
+// with releaseLibMpv, never with unloadLibMpv, so one player going away cannot
 // empty the table under another one's running engine.
 extern MpvClientApi libmpv;
 
@@ -86,26 +86,26 @@ inline constexpr int32_t Generic = MPV_ERROR_GENERIC;                    // -20
 // platform's default file; any other path is handed to the loader unchanged.
 // Returns 0, -20 when the file cannot be loaded, or -18 when a required entry
 // point is missing (the library is then released and every slot emptied).
-int32_t LoadLibMPV(const QString &path);
+int32_t loadLibMpv(const QString &path);
 
 // Releases the library (the handle is forgotten only if the release succeeds)
 // and empties every slot.
-void UnloadLibMPV();
+void unloadLibMpv();
 
 // Counts one more user of the binding, loading the library first when none is
-// loaded (with LoadLibMPV's answer: 0, -20 or -18). A failed load counts no
+// loaded (with loadLibMpv's answer: 0, -20 or -18). A failed load counts no
 // user. While the library is loaded the path is not looked at: every user
 // shares the one table.
-int32_t AcquireLibMPV(const QString &path);
+int32_t acquireLibMpv(const QString &path);
 
 // Counts one user less; the last one unloads the library.
-void ReleaseLibMPV();
+void releaseLibMpv();
 
 // True while a library handle is held.
-bool IsLibMPVLoaded();
+bool isLibMpvLoaded();
 
 // mpv_create with the numeric locale set to "C", which libmpv insists on.
-mpv_handle *CreateEngineHandle();
+mpv_handle *createEngineHandle();
 
 // The file name the binding opens for an empty path.
-QString DefaultLibMPVPath();
+QString defaultLibMpvPath();

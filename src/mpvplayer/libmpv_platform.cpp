@@ -8,7 +8,7 @@
 
 namespace mpvplayer {
 
-bool MapLibraryForProcess(const std::string &localFileName)
+bool mapLibraryForProcess(const std::string &localFileName)
 {
 #ifdef _WIN32
     const int length = MultiByteToWideChar(CP_ACP, 0, localFileName.c_str(), -1, nullptr, 0);

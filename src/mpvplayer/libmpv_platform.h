@@ -12,6 +12,6 @@ namespace mpvplayer {
 // Maps the library file (a bare name goes through the system's search) and
 // keeps it mapped for the life of the process; the handle is not returned, as
 // later loads take handles of their own. Answers whether the file was mapped.
-bool MapLibraryForProcess(const std::string &localFileName);
+bool mapLibraryForProcess(const std::string &localFileName);
 
 } // namespace mpvplayer

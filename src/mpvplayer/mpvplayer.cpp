@@ -58,7 +58,7 @@ void insertSorted(QStringList &list, const QString &value)
 
 } // namespace
 
-TMPVPlayer::TMPVPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(ConfiguredLibMPVPath())
+MpvPlayer::MpvPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(configuredLibMpvPath())
 {
     resize(320, 240);
     setFocusPolicy(Qt::StrongFocus);
@@ -71,82 +71,82 @@ TMPVPlayer::TMPVPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(Con
     setAttribute(Qt::WA_NativeWindow);
 
     m_positionTimer.setInterval(140);
-    connect(&m_positionTimer, &QTimer::timeout, this, &TMPVPlayer::PositionTimerTick);
+    connect(&m_positionTimer, &QTimer::timeout, this, &MpvPlayer::positionTimerTick);
 
     for (const char *option : DefaultOptions) {
         insertSorted(m_options, QString::fromLatin1(option));
     }
-    m_lastError = AcquireLibMPV(m_libraryFileName);
+    m_lastError = acquireLibMpv(m_libraryFileName);
     m_holdsLibrary = m_lastError == mpvcode::Success;
 }
 
-TMPVPlayer::~TMPVPlayer()
+MpvPlayer::~MpvPlayer()
 {
-    StopEngine();
+    stopEngine();
     m_positionTimer.stop();
-    ReleaseLibrary();
+    releaseLibrary();
 }
 
-void TMPVPlayer::ReleaseLibrary()
+void MpvPlayer::releaseLibrary()
 {
     if (m_holdsLibrary) {
         m_holdsLibrary = false;
-        ReleaseLibMPV();
+        releaseLibMpv();
     }
 }
 
-void TMPVPlayer::SetRendererMode(TMPVPlayerRenderMode mode)
+void MpvPlayer::setRendererMode(RenderMode mode)
 {
     if (!m_initialized && mode != m_rendererMode) {
         m_rendererMode = mode;
     }
 }
 
-bool TMPVPlayer::IsLibraryAvailable()
+bool MpvPlayer::isLibraryAvailable()
 {
-    m_lastError = CheckLibMPV(m_libraryFileName);
+    m_lastError = checkLibMpv(m_libraryFileName);
     return m_lastError == 0;
 }
 
-QString TMPVPlayer::LogLevelName(TMPVPlayerLogLevel level)
+QString MpvPlayer::logLevelName(LogLevel level)
 {
     switch (level) {
-    case llFatal:
+    case LogLevel::Fatal:
         return QStringLiteral("fatal");
-    case llError:
+    case LogLevel::Error:
         return QStringLiteral("error");
-    case llWarn:
+    case LogLevel::Warn:
         return QStringLiteral("warn");
-    case llInfo:
+    case LogLevel::Info:
         return QStringLiteral("info");
-    case llStatus:
+    case LogLevel::Status:
         return QStringLiteral("status");
-    case llV:
+    case LogLevel::Verbose:
         return QStringLiteral("v");
-    case llDebug:
+    case LogLevel::Debug:
         return QStringLiteral("debug");
-    case llTrace:
+    case LogLevel::Trace:
         return QStringLiteral("trace");
     default:
         return QStringLiteral("no");
     }
 }
 
-QStringList TMPVPlayer::StartupOptions() const
+QStringList MpvPlayer::startupOptions() const
 {
     QStringList options = m_options;
-    if (!AutoStartPlayback) {
+    if (!m_autoStartPlayback) {
         options << QStringLiteral("pause");
     }
-    if (!AutoLoadSubtitle) {
+    if (!m_autoLoadSubtitle) {
         options << QStringLiteral("sub=no");
     }
-    if (!KeepAspect) {
+    if (!m_keepAspect) {
         // The engine's option API takes no "no-" prefixes: "no-keepaspect"
         // would be refused and the picture would keep its aspect after all.
         options << QStringLiteral("keepaspect=no");
     }
-    if (m_rendererMode == rmEmbedding) {
+    if (m_rendererMode == RenderMode::Embedding) {
         for (const char *option : EmbeddingOptions) {
             options << QString::fromLatin1(option);
         }
@@ -159,33 +159,33 @@ QStringList TMPVPlayer::StartupOptions() const
     return options;
 }
 
-void TMPVPlayer::StartEngine()
+void MpvPlayer::startEngine()
 {
-    if (m_initialized || !m_holdsLibrary || !IsLibMPVLoaded()) {
+    if (m_initialized || !m_holdsLibrary || !isLibMpvLoaded()) {
         return;
     }
-    m_handle = CreateEngineHandle();
+    m_handle = createEngineHandle();
     if (!m_handle) {
         // This player gives up on the engine; others keep their use of it.
         m_lastError = mpvcode::Unsupported;
-        ReleaseLibrary();
+        releaseLibrary();
         return;
     }
-    m_appliedOptions = StartupOptions();
+    m_appliedOptions = startupOptions();
     // render: the render-API modes draw through our renderer; the engine's own
     // outputs would open a top-level window of theirs.
-    if (m_rendererMode != rmEmbedding) {
+    if (m_rendererMode != RenderMode::Embedding) {
         m_appliedOptions << QStringLiteral("vo=libmpv");
     }
     // render: end
     for (const QString &option : m_appliedOptions) {
-        ApplyOption(option);
+        applyOption(option);
     }
     const auto abandon = [this] {
         libmpv.mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
     };
-    if (!PrepareEmbedding()) {
+    if (!prepareEmbedding()) {
         abandon();
         return;
     }
@@ -202,25 +202,25 @@ void TMPVPlayer::StartEngine()
         return;
     }
     m_lastError =
-        libmpv.mpv_request_log_messages(m_handle, LogLevelName(LogLevel).toLatin1().constData());
+        libmpv.mpv_request_log_messages(m_handle, logLevelName(m_logLevel).toLatin1().constData());
 
-    m_eventThread = std::make_unique<TMPVPlayerThreadEvent>(false);
-    m_eventThread->OnEvent = [this](TMPVPlayerThreadEvent *sender) { HandleEngineEvents(sender); };
-    libmpv.mpv_set_wakeup_callback(m_handle, &TMPVPlayer::WakeupCallback, this);
+    m_eventThread = std::make_unique<EngineEventThread>(false);
+    m_eventThread->setHandler([this](EngineEventThread *sender) { handleEngineEvents(sender); });
+    libmpv.mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeupCallback, this);
     // render: the renderer attaches to the initialised engine.
-    if (m_rendererMode == rmOpenGL) {
+    if (m_rendererMode == RenderMode::OpenGL) {
         m_renderer = std::make_unique<mpvplayer::OpenGlRenderer>(m_libraryFileName, this, m_handle,
-                                                                 [this] { return !IsPlaying(); });
-    } else if (m_rendererMode == rmSDL2) {
+                                                                 [this] { return !isPlaying(); });
+    } else if (m_rendererMode == RenderMode::SDL) {
         m_renderer = std::make_unique<mpvplayer::SdlRenderer>(m_libraryFileName, this, m_handle);
     }
     // render: end
     m_initialized = true;
 }
 
-bool TMPVPlayer::PrepareEmbedding()
+bool MpvPlayer::prepareEmbedding()
 {
-    if (m_rendererMode != rmEmbedding) {
+    if (m_rendererMode != RenderMode::Embedding) {
         return true;
     }
     if (!libmpv.mpv_set_option || !m_handle) {
@@ -234,7 +234,7 @@ bool TMPVPlayer::PrepareEmbedding()
     return m_lastError == 0;
 }
 
-bool TMPVPlayer::eventFilter(QObject *watched, QEvent *event)
+bool MpvPlayer::eventFilter(QObject *watched, QEvent *event)
 {
     // A window that closes destroys its native children before it deletes the
     // widgets: the engine must let go of the window it draws into first, or
@@ -242,17 +242,17 @@ bool TMPVPlayer::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::PlatformSurface && watched == windowHandle() &&
         static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
-        StopEngine();
+        stopEngine();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TMPVPlayer::StopEngine()
+void MpvPlayer::stopEngine()
 {
     if (!m_initialized) {
         return;
     }
-    SendCommand({QString::fromLatin1(mpvcmd::Stop)});
+    sendCommand({QString::fromLatin1(mpvcmd::Stop)});
     m_positionTimer.stop();
     m_lastPosition = -1;
     m_enginePaused = false;
@@ -262,7 +262,7 @@ void TMPVPlayer::StopEngine()
         libmpv.mpv_set_wakeup_callback(m_handle, nullptr, this);
     }
     if (m_eventThread) {
-        m_eventThread->OnEvent = nullptr;
+        m_eventThread->setHandler(nullptr);
         m_eventThread.reset();
     }
     m_renderer.reset(); // render: its render context goes before the engine handle
@@ -277,18 +277,18 @@ void TMPVPlayer::StopEngine()
     m_initialized = false;
 }
 
-void TMPVPlayer::WakeupCallback(void *context)
+void MpvPlayer::wakeupCallback(void *context)
 {
     // Runs on one of the engine's threads: only signal.
-    auto *player = static_cast<TMPVPlayer *>(context);
+    auto *player = static_cast<MpvPlayer *>(context);
     if (player && player->m_eventThread) {
-        player->m_eventThread->Wakeup();
+        player->m_eventThread->wakeUp();
     }
 }
 
-void TMPVPlayer::mouseMoveEvent(QMouseEvent *event)
+void MpvPlayer::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    emit OnMouseMove(this, event->modifiers(), at.x(), at.y());
+    emit mouseMoved(event->modifiers(), at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }

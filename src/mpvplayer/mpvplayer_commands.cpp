@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray wordText(const MPVCommandWord &word)
+QByteArray wordText(const MpvCommandWord &word)
 {
     if (const auto *number = std::get_if<int32_t>(&word)) {
         return QByteArray::number(*number);
@@ -22,7 +22,7 @@ QByteArray wordText(const MPVCommandWord &word)
 
 } // namespace
 
-int32_t TMPVPlayer::SendCommand(const MPVCommand &words, int32_t AsyncId)
+int32_t MpvPlayer::sendCommand(const MpvCommand &words, int32_t asyncId)
 {
     if (words.empty()) {
         return mpvcode::InvalidParameter;
@@ -37,21 +37,21 @@ int32_t TMPVPlayer::SendCommand(const MPVCommand &words, int32_t AsyncId)
     texts.reserve(words.size());
     std::vector<const char *> args;
     args.reserve(words.size() + 1);
-    for (const MPVCommandWord &word : words) {
+    for (const MpvCommandWord &word : words) {
         texts.push_back(wordText(word));
         args.push_back(texts.back().constData());
     }
     args.push_back(nullptr);
-    if (AsyncId > 0) {
+    if (asyncId > 0) {
         m_lastError =
-            libmpv.mpv_command_async(m_handle, static_cast<uint64_t>(AsyncId), args.data());
+            libmpv.mpv_command_async(m_handle, static_cast<uint64_t>(asyncId), args.data());
     } else {
         m_lastError = libmpv.mpv_command(m_handle, args.data());
     }
     return m_lastError;
 }
 
-void TMPVPlayer::ApplyOption(const QString &option)
+void MpvPlayer::applyOption(const QString &option)
 {
     if (!libmpv.mpv_set_option_string || !m_handle || option.isEmpty()) {
         return;
@@ -63,14 +63,14 @@ void TMPVPlayer::ApplyOption(const QString &option)
 }
 
 template <typename T>
-T TMPVPlayer::ReadProperty(const char *name, mpv_format format, int32_t AsyncId, T asyncAnswer)
+T MpvPlayer::readProperty(const char *name, mpv_format format, int32_t asyncId, T asyncAnswer)
 {
     if (!m_initialized) {
         return T{};
     }
-    if (AsyncId > 0) {
+    if (asyncId > 0) {
         m_lastError =
-            libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(AsyncId), name, format);
+            libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(asyncId), name, format);
         return asyncAnswer;
     }
     T value{};
@@ -79,52 +79,52 @@ T TMPVPlayer::ReadProperty(const char *name, mpv_format format, int32_t AsyncId,
 }
 
 template <typename T>
-void TMPVPlayer::WriteProperty(const char *name, mpv_format format, T value, int32_t AsyncId)
+void MpvPlayer::writeProperty(const char *name, mpv_format format, T value, int32_t asyncId)
 {
     if (!m_initialized) {
         return;
     }
     // The engine copies the value before either call returns.
-    if (AsyncId > 0) {
-        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(AsyncId), name,
+    if (asyncId > 0) {
+        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(asyncId), name,
                                                     format, &value);
     } else {
         m_lastError = libmpv.mpv_set_property(m_handle, name, format, &value);
     }
 }
 
-bool TMPVPlayer::GetPropertyFlag(const char *name, int32_t AsyncId)
+bool MpvPlayer::propertyFlag(const char *name, int32_t asyncId)
 {
     // A flag is an int on the engine's side, never a bool.
-    return ReadProperty<int>(name, MPV_FORMAT_FLAG, AsyncId, 1) != 0;
+    return readProperty<int>(name, MPV_FORMAT_FLAG, asyncId, 1) != 0;
 }
 
-void TMPVPlayer::SetPropertyFlag(const char *name, bool value, int32_t AsyncId)
+void MpvPlayer::setPropertyFlag(const char *name, bool value, int32_t asyncId)
 {
-    WriteProperty<int>(name, MPV_FORMAT_FLAG, value ? 1 : 0, AsyncId);
+    writeProperty<int>(name, MPV_FORMAT_FLAG, value ? 1 : 0, asyncId);
 }
 
-double TMPVPlayer::GetPropertyDouble(const char *name, int32_t AsyncId)
+double MpvPlayer::propertyDouble(const char *name, int32_t asyncId)
 {
-    return ReadProperty<double>(name, MPV_FORMAT_DOUBLE, AsyncId, 0.0);
+    return readProperty<double>(name, MPV_FORMAT_DOUBLE, asyncId, 0.0);
 }
 
-void TMPVPlayer::SetPropertyDouble(const char *name, double value, int32_t AsyncId)
+void MpvPlayer::setPropertyDouble(const char *name, double value, int32_t asyncId)
 {
-    WriteProperty<double>(name, MPV_FORMAT_DOUBLE, value, AsyncId);
+    writeProperty<double>(name, MPV_FORMAT_DOUBLE, value, asyncId);
 }
 
-int64_t TMPVPlayer::GetPropertyInt64(const char *name, int32_t AsyncId)
+int64_t MpvPlayer::propertyInt64(const char *name, int32_t asyncId)
 {
-    return ReadProperty<int64_t>(name, MPV_FORMAT_INT64, AsyncId, 0);
+    return readProperty<int64_t>(name, MPV_FORMAT_INT64, asyncId, 0);
 }
 
-void TMPVPlayer::SetPropertyInt64(const char *name, int64_t value, int32_t AsyncId)
+void MpvPlayer::setPropertyInt64(const char *name, int64_t value, int32_t asyncId)
 {
-    WriteProperty<int64_t>(name, MPV_FORMAT_INT64, value, AsyncId);
+    writeProperty<int64_t>(name, MPV_FORMAT_INT64, value, asyncId);
 }
 
-QString TMPVPlayer::GetPropertyString(const char *name)
+QString MpvPlayer::propertyString(const char *name)
 {
     if (!m_initialized) {
         return QString();
@@ -138,164 +138,164 @@ QString TMPVPlayer::GetPropertyString(const char *name)
     return result;
 }
 
-void TMPVPlayer::SetPaused(bool pause)
+void MpvPlayer::setPaused(bool pause)
 {
-    SetPropertyFlag(mpvprop::Pause, pause);
+    setPropertyFlag(mpvprop::Pause, pause);
     if (pause) {
-        emit OnPause(this);
+        emit paused();
     } else {
-        emit OnPlay(this);
+        emit played();
     }
 }
 
-void TMPVPlayer::Play(const QString &file, int32_t startMs)
+void MpvPlayer::play(const QString &file, int32_t startMs)
 {
-    StartEngine();
+    startEngine();
     if (!m_initialized) {
         return;
     }
     m_startPosition = startMs;
     m_fileName = file;
-    SendCommand({QString::fromLatin1(mpvcmd::LoadFile), m_fileName});
+    sendCommand({QString::fromLatin1(mpvcmd::LoadFile), m_fileName});
 }
 
-void TMPVPlayer::Pause()
+void MpvPlayer::pause()
 {
-    SetABLoop(0, 0, -1);
-    if (IsPlaying()) {
-        SetPaused(true);
+    setAbLoop(0, 0, -1);
+    if (isPlaying()) {
+        setPaused(true);
     } else {
-        Resume(true);
+        resume(true);
     }
 }
 
-void TMPVPlayer::Resume(bool force)
+void MpvPlayer::resume(bool force)
 {
-    if (!force && !IsPaused()) {
+    if (!force && !isPaused()) {
         return;
     }
     // At the end the engine holds the last frame, whose time seldom equals
     // the duration (the audio or the container's rounding runs a little
     // longer or shorter), so only the engine's own flag says "at the end".
-    if (GetPropertyFlag(mpvprop::EofReached)) {
-        SetPositionMs(0);
+    if (propertyFlag(mpvprop::EofReached)) {
+        setPositionMs(0);
     }
-    SetPaused(false);
+    setPaused(false);
 }
 
-void TMPVPlayer::Stop()
+void MpvPlayer::stop()
 {
-    SetABLoop(0, 0, -1);
-    if (!IsPaused()) {
-        SetPaused(true);
+    setAbLoop(0, 0, -1);
+    if (!isPaused()) {
+        setPaused(true);
     }
-    SetPositionMs(0);
-    emit OnStop(this);
+    setPositionMs(0);
+    emit stopped();
 }
 
-bool TMPVPlayer::IsPaused()
+bool MpvPlayer::isPaused()
 {
-    return GetPropertyFlag(mpvprop::Pause);
+    return propertyFlag(mpvprop::Pause);
 }
 
-bool TMPVPlayer::IsPlaying()
+bool MpvPlayer::isPlaying()
 {
-    return !IsPaused();
+    return !isPaused();
 }
 
-int32_t TMPVPlayer::GetDurationMs()
+int32_t MpvPlayer::durationMs()
 {
-    return playbackmath::SecondsToMs(GetPropertyDouble(mpvprop::Duration));
+    return playbackmath::secondsToMs(propertyDouble(mpvprop::Duration));
 }
 
-int32_t TMPVPlayer::GetPositionMs()
+int32_t MpvPlayer::positionMs()
 {
-    return playbackmath::SecondsToMs(GetPropertyDouble(mpvprop::TimePos));
+    return playbackmath::secondsToMs(propertyDouble(mpvprop::TimePos));
 }
 
-void TMPVPlayer::SetPositionMs(int32_t ms)
+void MpvPlayer::setPositionMs(int32_t ms)
 {
-    SetPropertyDouble(mpvprop::TimePos, playbackmath::MsToSeconds(ms));
+    setPropertyDouble(mpvprop::TimePos, playbackmath::msToSeconds(ms));
 }
 
-void TMPVPlayer::Seek(int32_t ms, bool absolute)
+void MpvPlayer::seek(int32_t ms, bool absolute)
 {
     if (absolute) {
-        SetPositionMs(ms);
+        setPositionMs(ms);
     } else {
         // The sum wraps like the 32-bit arithmetic it stands for.
-        SetPositionMs(static_cast<int32_t>(static_cast<uint32_t>(GetPositionMs()) +
-                                           static_cast<uint32_t>(ms)));
+        setPositionMs(
+            static_cast<int32_t>(static_cast<uint32_t>(positionMs()) + static_cast<uint32_t>(ms)));
     }
 }
 
-void TMPVPlayer::SetABLoop(int32_t startMs, int32_t endMs, int32_t count)
+void MpvPlayer::setAbLoop(int32_t startMs, int32_t endMs, int32_t count)
 {
     if (startMs == 0 && endMs == 0) {
-        ApplyOption(QStringLiteral("ab-loop-a=no"));
-        ApplyOption(QStringLiteral("ab-loop-b=no"));
+        applyOption(QStringLiteral("ab-loop-a=no"));
+        applyOption(QStringLiteral("ab-loop-b=no"));
         return;
     }
-    Seek(startMs, true);
-    ApplyOption(QStringLiteral("ab-loop-a=") + playbackmath::FormatLoopTime(startMs));
-    ApplyOption(QStringLiteral("ab-loop-b=") + playbackmath::FormatLoopTime(endMs));
+    seek(startMs, true);
+    applyOption(QStringLiteral("ab-loop-a=") + playbackmath::formatLoopTime(startMs));
+    applyOption(QStringLiteral("ab-loop-b=") + playbackmath::formatLoopTime(endMs));
     // The engine reads a count of 0 as "no loop": for ever is "inf".
-    ApplyOption(QStringLiteral("ab-loop-count=") +
+    applyOption(QStringLiteral("ab-loop-count=") +
                 (count > 0 ? QString::number(count) : QStringLiteral("inf")));
-    if (IsPaused()) {
-        Resume(false);
+    if (isPaused()) {
+        resume(false);
     }
 }
 
-void TMPVPlayer::SetSpeed(uint16_t percent)
+void MpvPlayer::setSpeed(uint16_t percent)
 {
-    SetPropertyDouble(mpvprop::Speed, playbackmath::PercentToFactor(percent));
+    setPropertyDouble(mpvprop::Speed, playbackmath::percentToFactor(percent));
 }
 
-uint8_t TMPVPlayer::GetVolume()
+uint8_t MpvPlayer::volume()
 {
-    return static_cast<uint8_t>(GetPropertyInt64(mpvprop::Volume) & 0xFF);
+    return static_cast<uint8_t>(propertyInt64(mpvprop::Volume) & 0xFF);
 }
 
-void TMPVPlayer::SetVolume(uint8_t volume)
+void MpvPlayer::setVolume(uint8_t volume)
 {
-    SetPropertyInt64(mpvprop::Volume, static_cast<int64_t>(volume));
+    setPropertyInt64(mpvprop::Volume, static_cast<int64_t>(volume));
 }
 
-void TMPVPlayer::SelectTrack(int32_t kind, int32_t id)
+void MpvPlayer::selectTrack(int32_t kind, int32_t id)
 {
     static const char *const names[] = {mpvprop::VideoId, mpvprop::AudioId, mpvprop::SubtitleId};
     if (kind < 0 || kind > 2) {
         return;
     }
-    SetPropertyInt64(names[kind], id);
+    setPropertyInt64(names[kind], id);
 }
 
-void TMPVPlayer::AddTrack(int32_t kind, const QString &file)
+void MpvPlayer::addTrack(int32_t kind, const QString &file)
 {
     static const char *const commands[] = {mpvcmd::VideoAdd, mpvcmd::AudioAdd, mpvcmd::SubAdd};
     if (file.isEmpty() || kind < 0 || kind > 2) {
         return;
     }
-    SendCommand({QString::fromLatin1(commands[kind]), file});
+    sendCommand({QString::fromLatin1(commands[kind]), file});
 }
 
-int64_t TMPVPlayer::GetVideoWidth()
+int64_t MpvPlayer::videoWidth()
 {
-    return GetPropertyInt64(mpvprop::Width);
+    return propertyInt64(mpvprop::Width);
 }
 
-int64_t TMPVPlayer::GetVideoHeight()
+int64_t MpvPlayer::videoHeight()
 {
-    return GetPropertyInt64(mpvprop::Height);
+    return propertyInt64(mpvprop::Height);
 }
 
-int64_t TMPVPlayer::GetFrameCount()
+int64_t MpvPlayer::frameCount()
 {
-    return GetPropertyInt64(mpvprop::EstimatedFrameCount);
+    return propertyInt64(mpvprop::EstimatedFrameCount);
 }
 
-double TMPVPlayer::GetFps()
+double MpvPlayer::fps()
 {
-    return GetPropertyDouble(mpvprop::ContainerFps);
+    return propertyDouble(mpvprop::ContainerFps);
 }

@@ -19,12 +19,12 @@ bool MovesThePosition(mpv_event_id id)
 
 } // namespace
 
-template <typename Signal> bool TMPVPlayer::IsAssigned(Signal signal) const
+template <typename Signal> bool MpvPlayer::isConnected(Signal signal) const
 {
     return isSignalConnected(QMetaMethod::fromSignal(signal));
 }
 
-void TMPVPlayer::HandleEngineEvents(QObject *sender)
+void MpvPlayer::handleEngineEvents(QObject *sender)
 {
     // A handler may stop the engine (or even start a new one) while we drain:
     // stop as soon as the engine that woke us is gone.
@@ -35,62 +35,61 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
         }
         const auto replyId = static_cast<int32_t>(static_cast<uint32_t>(event->reply_userdata));
         if (MovesThePosition(event->event_id)) {
-            PositionMayHaveMoved();
+            notePositionMayHaveMoved();
         }
         switch (event->event_id) {
         case MPV_EVENT_SHUTDOWN:
-            StopEngine();
+            stopEngine();
             return;
         case MPV_EVENT_LOG_MESSAGE:
-            if (IsAssigned(&TMPVPlayer::OnLogMessage)) {
+            if (isConnected(&MpvPlayer::logMessage)) {
                 const auto *message = static_cast<const mpv_event_log_message *>(event->data);
-                emit OnLogMessage(sender, QString::fromUtf8(message->prefix),
-                                  QString::fromUtf8(message->level),
-                                  QString::fromUtf8(message->text));
+                emit logMessage(QString::fromUtf8(message->prefix),
+                                QString::fromUtf8(message->level),
+                                QString::fromUtf8(message->text));
             }
             break;
         case MPV_EVENT_GET_PROPERTY_REPLY:
-            emit OnGetReplyEvent(sender, replyId, event->error,
-                                 static_cast<mpv_event_property *>(event->data));
+            emit getReplied(replyId, event->error, static_cast<mpv_event_property *>(event->data));
             break;
         case MPV_EVENT_SET_PROPERTY_REPLY:
-            emit OnSetReplyEvent(sender, replyId, event->error);
+            emit setReplied(replyId, event->error);
             break;
         case MPV_EVENT_COMMAND_REPLY:
-            emit OnCommandReplyEvent(sender, replyId, event->error,
-                                     static_cast<mpv_event_command *>(event->data));
+            emit commandReplied(replyId, event->error,
+                                static_cast<mpv_event_command *>(event->data));
             break;
         case MPV_EVENT_START_FILE:
-            emit OnStartFile(sender);
+            emit fileStarted();
             break;
         case MPV_EVENT_END_FILE:
-            emit OnEndFile(sender, static_cast<const mpv_event_end_file *>(event->data)->reason);
+            emit fileEnded(static_cast<const mpv_event_end_file *>(event->data)->reason);
             break;
         case MPV_EVENT_FILE_LOADED:
             m_positionTracking = true;
             m_positionTimer.start();
             m_lastPosition = -1;
             if (m_startPosition > 0) {
-                SetPositionMs(m_startPosition);
+                setPositionMs(m_startPosition);
                 m_startPosition = 0;
             }
-            emit OnFileLoaded(sender);
+            emit fileLoaded();
             break;
         case MPV_EVENT_VIDEO_RECONFIG:
-            UpdateTrackList();
-            emit OnVideoReconfig(sender);
+            updateTrackList();
+            emit videoReconfigured();
             break;
         case MPV_EVENT_AUDIO_RECONFIG:
-            UpdateTrackList();
-            emit OnAudioReconfig(sender);
+            updateTrackList();
+            emit audioReconfigured();
             break;
         case MPV_EVENT_SEEK:
-            if (IsAssigned(&TMPVPlayer::OnSeek)) {
-                emit OnSeek(sender, GetPositionMs());
+            if (isConnected(&MpvPlayer::seeked)) {
+                emit seeked(positionMs());
             }
             break;
         case MPV_EVENT_PROPERTY_CHANGE:
-            HandlePropertyChange(sender, *static_cast<const mpv_event_property *>(event->data));
+            handlePropertyChange(*static_cast<const mpv_event_property *>(event->data));
             break;
         default:
             break; // consumed and dropped
@@ -98,7 +97,7 @@ void TMPVPlayer::HandleEngineEvents(QObject *sender)
     }
 }
 
-void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property &property)
+void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
 {
     if (property.name && (std::strcmp(property.name, mpvprop::AudioId) == 0 ||
                           std::strcmp(property.name, mpvprop::SubtitleId) == 0)) {
@@ -118,23 +117,23 @@ void TMPVPlayer::HandlePropertyChange(QObject *sender, const mpv_event_property 
     }
     if (std::strcmp(property.name, mpvprop::EofReached) == 0) {
         if (property.format == MPV_FORMAT_FLAG && *static_cast<const int *>(property.data) == 1) {
-            SetPaused(true);
-            emit OnEndFile(sender, 0);
+            setPaused(true);
+            emit fileEnded(0);
         }
     } else if (std::strcmp(property.name, mpvprop::Pause) == 0) {
         if (property.format == MPV_FORMAT_FLAG) {
             m_enginePaused = *static_cast<const int *>(property.data) == 1;
-            PositionMayHaveMoved();
+            notePositionMayHaveMoved();
         }
     } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
         if (property.format == MPV_FORMAT_INT64) {
             const int64_t percent = *static_cast<const int64_t *>(property.data);
-            emit OnBuffering(sender, static_cast<int32_t>(static_cast<uint32_t>(percent)));
+            emit buffering(static_cast<int32_t>(static_cast<uint32_t>(percent)));
         }
     }
 }
 
-void TMPVPlayer::PositionTimerTick()
+void MpvPlayer::positionTimerTick()
 {
     m_positionTimer.stop();
     // A paused engine that nothing has moved since the last look stands where
@@ -144,9 +143,9 @@ void TMPVPlayer::PositionTimerTick()
         return;
     }
     m_positionMayHaveMoved = false;
-    const int32_t position = GetPositionMs();
-    if (position != m_lastPosition && IsAssigned(&TMPVPlayer::OnTimeChanged)) {
-        emit OnTimeChanged(&m_positionTimer, position);
+    const int32_t position = positionMs();
+    if (position != m_lastPosition && isConnected(&MpvPlayer::positionChanged)) {
+        emit positionChanged(position);
         m_lastPosition = position;
     }
     // A handler may have stopped the engine, which ends the tracking.
@@ -155,7 +154,7 @@ void TMPVPlayer::PositionTimerTick()
     }
 }
 
-void TMPVPlayer::PositionMayHaveMoved()
+void MpvPlayer::notePositionMayHaveMoved()
 {
     m_positionMayHaveMoved = true;
     if (m_positionTracking && !m_positionTimer.isActive()) {

@@ -18,7 +18,7 @@ struct NodeContentsDeleter {
 
 } // namespace
 
-void TMPVPlayer::UpdateTrackList()
+void MpvPlayer::updateTrackList()
 {
     if (!libmpv.mpv_get_property || !m_handle) {
         return;
@@ -29,36 +29,36 @@ void TMPVPlayer::UpdateTrackList()
         return;
     }
     const std::unique_ptr<mpv_node, NodeContentsDeleter> release(&node);
-    m_trackList = tracklist::ReadTrackList(node);
+    m_trackList = tracklist::readTrackList(node);
 }
 
-int32_t TMPVPlayer::LastTrackIndex() const
+int32_t MpvPlayer::lastTrackIndex() const
 {
     return static_cast<int32_t>(m_trackList.size()) - 1;
 }
 
-QString TMPVPlayer::GetTrackKindName(int32_t index) const
+QString MpvPlayer::trackKindName(int32_t index) const
 {
-    if (index < 0 || index > LastTrackIndex()) {
+    if (index < 0 || index > lastTrackIndex()) {
         return QString();
     }
-    return tracklist::KindName(m_trackList[static_cast<size_t>(index)].Kind);
+    return tracklist::kindName(m_trackList[static_cast<size_t>(index)].kind);
 }
 
-QString TMPVPlayer::GetTrackTitle(int32_t index) const
+QString MpvPlayer::trackTitle(int32_t index) const
 {
-    if (index < 0 || index > LastTrackIndex()) {
+    if (index < 0 || index > lastTrackIndex()) {
         return QString();
     }
-    const QString &title = m_trackList[static_cast<size_t>(index)].Title;
+    const QString &title = m_trackList[static_cast<size_t>(index)].title;
     return title.isEmpty() ? QStringLiteral("Default") : title;
 }
 
-void TMPVPlayer::SelectTrackByIndex(int32_t index)
+void MpvPlayer::selectTrackByIndex(int32_t index)
 {
-    if (index < 0 || index > LastTrackIndex()) {
+    if (index < 0 || index > lastTrackIndex()) {
         return;
     }
-    const TMPVPlayerTrackInfo &track = m_trackList[static_cast<size_t>(index)];
-    SelectTrack(track.Kind, track.ID);
+    const TrackInfo &track = m_trackList[static_cast<size_t>(index)];
+    selectTrack(track.kind, track.id);
 }

@@ -5,7 +5,7 @@
 
 #include <mpvplayer/mpvplayer.h>
 
-int32_t TMPVPlayer::setFilters(uint32_t mask)
+int32_t MpvPlayer::setFilters(uint32_t mask)
 {
     mask &= videofilters::AllPresets;
     if (!m_handle) {
@@ -14,7 +14,7 @@ int32_t TMPVPlayer::setFilters(uint32_t mask)
         m_filterMask = mask;
         return mpvcode::Success;
     }
-    ApplyOption(QString::fromLatin1(mpvprop::VideoFilters) + u'=' + videofilters::chain(mask));
+    applyOption(QString::fromLatin1(mpvprop::VideoFilters) + u'=' + videofilters::chain(mask));
     // A refused chain leaves the engine's chain as it was; so does the mask,
     // lest the next start apply what the engine just refused.
     if (m_lastError == mpvcode::Success) {
@@ -23,8 +23,8 @@ int32_t TMPVPlayer::setFilters(uint32_t mask)
     return m_lastError;
 }
 
-int32_t TMPVPlayer::takeScreenshot(const QString &file, int32_t mode)
+int32_t MpvPlayer::takeScreenshot(const QString &file, int32_t mode)
 {
-    return SendCommand({QString::fromLatin1(mpvcmd::ScreenshotToFile), file,
+    return sendCommand({QString::fromLatin1(mpvcmd::ScreenshotToFile), file,
                         QString(videofilters::screenshotModeText(mode))});
 }

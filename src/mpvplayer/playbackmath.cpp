@@ -4,7 +4,7 @@
 
 namespace playbackmath {
 
-int32_t RoundToInt32(double value)
+int32_t roundToInt32(double value)
 {
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     constexpr double limit = 9223372036854775808.0;
@@ -18,24 +18,24 @@ int32_t RoundToInt32(double value)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(rounded)));
 }
 
-int32_t SecondsToMs(double seconds)
+int32_t secondsToMs(double seconds)
 {
-    return RoundToInt32(seconds * 1000.0);
+    return roundToInt32(seconds * 1000.0);
 }
 
-double MsToSeconds(int32_t ms)
+double msToSeconds(int32_t ms)
 {
     const float seconds = static_cast<float>(ms) / 1000.0f;
     return static_cast<double>(seconds);
 }
 
-double PercentToFactor(uint16_t percent)
+double percentToFactor(uint16_t percent)
 {
     const float factor = static_cast<float>(percent) / 100.0f;
     return static_cast<double>(factor);
 }
 
-QString FormatLoopTime(int32_t ms)
+QString formatLoopTime(int32_t ms)
 {
     const int32_t hours = ms / 3600000;
     int32_t rest = ms - hours * 3600000;

@@ -10,21 +10,20 @@
 namespace {
 
 // Workers alive on the main thread's side. Touched only on the main thread.
-std::vector<TMPVPlayerCustomThreadEvent *> &liveWorkers()
+std::vector<EngineEventWorker *> &liveWorkers()
 {
-    static std::vector<TMPVPlayerCustomThreadEvent *> workers;
+    static std::vector<EngineEventWorker *> workers;
     return workers;
 }
 
 void reapAtExit()
 {
-    TMPVPlayerCustomThreadEvent::ReapFinishedWorkers();
+    EngineEventWorker::reapFinishedWorkers();
 }
 
 } // namespace
 
-TMPVPlayerCustomThreadEvent::TMPVPlayerCustomThreadEvent(TMPVPlayerThreadEvent *owner)
-    : Owner(owner)
+EngineEventWorker::EngineEventWorker(EngineEventThread *owner) : m_owner(owner)
 {
     setStackSize(StackSize);
     // Free on terminate: the object goes once its body has ended.
@@ -37,93 +36,91 @@ TMPVPlayerCustomThreadEvent::TMPVPlayerCustomThreadEvent(TMPVPlayerThreadEvent *
     liveWorkers().push_back(this);
 }
 
-TMPVPlayerCustomThreadEvent::~TMPVPlayerCustomThreadEvent()
+EngineEventWorker::~EngineEventWorker()
 {
     // Reached through finished() and the event queue once the body is over.
     tsan::takeOver(this);
     auto &workers = liveWorkers();
     workers.erase(std::remove(workers.begin(), workers.end(), this), workers.end());
-    Owner = nullptr;
+    m_owner = nullptr;
     // deleteLater runs only after finished(), so this returns at once; the
     // reaper deletes a worker directly and has waited for it first.
     wait();
 }
 
-void TMPVPlayerCustomThreadEvent::DoEvent()
+void EngineEventWorker::deliverEvent()
 {
     tsan::takeOver(this);
-    if (Owner && Owner->OnEvent) {
-        Owner->OnEvent(Owner);
+    if (m_owner && m_owner->handler()) {
+        m_owner->handler()(m_owner);
     }
 }
 
-void TMPVPlayerCustomThreadEvent::RequestTermination()
+void EngineEventWorker::requestTermination()
 {
-    Owner = nullptr;
+    m_owner = nullptr;
     m_terminated.store(true, std::memory_order_release);
-    Event.Set();
+    m_wakeUp.set();
 }
 
-void TMPVPlayerCustomThreadEvent::run()
+void EngineEventWorker::run()
 {
     // The wait consumes the signal. It is not reset again after posting: the
     // posted run may already have drained the engine's queue on the main
     // thread, and a signal for an event queued since then would be lost,
     // leaving that event unhandled until some later event wakes us.
     do {
-        Event.Wait();
+        m_wakeUp.wait();
         tsan::handOver(this);
-        QMetaObject::invokeMethod(this, &TMPVPlayerCustomThreadEvent::DoEvent,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &EngineEventWorker::deliverEvent, Qt::QueuedConnection);
     } while (!m_terminated.load(std::memory_order_acquire));
     tsan::handOver(this);
 }
 
-void TMPVPlayerCustomThreadEvent::ReapFinishedWorkers()
+void EngineEventWorker::reapFinishedWorkers()
 {
     // Copy first: deleting a worker removes it from the list.
-    const std::vector<TMPVPlayerCustomThreadEvent *> workers = liveWorkers();
-    for (TMPVPlayerCustomThreadEvent *worker : workers) {
-        if (worker->Owner) {
+    const std::vector<EngineEventWorker *> workers = liveWorkers();
+    for (EngineEventWorker *worker : workers) {
+        if (worker->owner()) {
             continue; // still in use by a live owner
         }
-        worker->RequestTermination();
+        worker->requestTermination();
         worker->wait();
         delete worker;
     }
 }
 
-TMPVPlayerThreadEvent::TMPVPlayerThreadEvent(bool createSuspended)
-    : Thread(new TMPVPlayerCustomThreadEvent(this))
+EngineEventThread::EngineEventThread(bool createSuspended) : m_worker(new EngineEventWorker(this))
 {
     if (!createSuspended) {
-        Start();
+        start();
     }
 }
 
-TMPVPlayerThreadEvent::~TMPVPlayerThreadEvent()
+EngineEventThread::~EngineEventThread()
 {
-    if (Thread) {
-        if (!Thread->isRunning() && !Thread->isFinished()) {
+    if (m_worker) {
+        if (!m_worker->isRunning() && !m_worker->isFinished()) {
             // A worker that never started has no body to end: free it now.
-            delete Thread;
+            delete m_worker;
         } else {
-            Thread->RequestTermination();
+            m_worker->requestTermination();
         }
-        Thread = nullptr;
+        m_worker = nullptr;
     }
 }
 
-void TMPVPlayerThreadEvent::Start()
+void EngineEventThread::start()
 {
-    if (Thread && !Thread->isRunning()) {
-        Thread->start();
+    if (m_worker && !m_worker->isRunning()) {
+        m_worker->start();
     }
 }
 
-void TMPVPlayerThreadEvent::Wakeup()
+void EngineEventThread::wakeUp()
 {
-    if (Thread) {
-        Thread->Signal();
+    if (m_worker) {
+        m_worker->wake();
     }
 }

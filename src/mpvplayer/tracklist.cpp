@@ -18,27 +18,27 @@ int32_t kindOfType(const char *type)
     return KindUnknown;
 }
 
-QString *textField(TMPVPlayerTrackInfo &track, const char *key)
+QString *textField(TrackInfo &track, const char *key)
 {
     if (std::strcmp(key, "title") == 0) {
-        return &track.Title;
+        return &track.title;
     }
     if (std::strcmp(key, "lang") == 0) {
-        return &track.Lang;
+        return &track.lang;
     }
     if (std::strcmp(key, "codec") == 0) {
-        return &track.Codec;
+        return &track.codec;
     }
     if (std::strcmp(key, "decoder-desc") == 0) {
-        return &track.DecoderDesc;
+        return &track.decoderDesc;
     }
     if (std::strcmp(key, "demux-channels") == 0) {
-        return &track.DemuxChannels;
+        return &track.demuxChannels;
     }
     return nullptr;
 }
 
-void readPair(TMPVPlayerTrackInfo &track, const char *key, const mpv_node &value)
+void readPair(TrackInfo &track, const char *key, const mpv_node &value)
 {
     if (!key) {
         return;
@@ -46,24 +46,24 @@ void readPair(TMPVPlayerTrackInfo &track, const char *key, const mpv_node &value
     const bool isText = value.format == MPV_FORMAT_STRING && value.u.string;
     if (std::strcmp(key, "id") == 0) {
         if (value.format == MPV_FORMAT_INT64) {
-            track.ID = static_cast<int32_t>(static_cast<uint32_t>(value.u.int64));
+            track.id = static_cast<int32_t>(static_cast<uint32_t>(value.u.int64));
         }
     } else if (std::strcmp(key, "type") == 0) {
         if (isText) {
-            track.Kind = kindOfType(value.u.string);
+            track.kind = kindOfType(value.u.string);
         }
     } else if (std::strcmp(key, "selected") == 0) {
         if (value.format == MPV_FORMAT_FLAG) {
-            track.Selected = value.u.flag == 1;
+            track.selected = value.u.flag == 1;
         }
     } else if (QString *field = textField(track, key); field && isText) {
         *field = QString::fromUtf8(value.u.string);
     }
 }
 
-TMPVPlayerTrackInfo readTrack(const mpv_node &entry)
+TrackInfo readTrack(const mpv_node &entry)
 {
-    TMPVPlayerTrackInfo track;
+    TrackInfo track;
     if (entry.format != MPV_FORMAT_NODE_MAP || !entry.u.list) {
         return track;
     }
@@ -79,9 +79,9 @@ TMPVPlayerTrackInfo readTrack(const mpv_node &entry)
 
 } // namespace
 
-TMPVPlayerTrackList ReadTrackList(const mpv_node &node)
+TrackList readTrackList(const mpv_node &node)
 {
-    TMPVPlayerTrackList tracks;
+    TrackList tracks;
     if (node.format != MPV_FORMAT_NODE_ARRAY || !node.u.list || node.u.list->num <= 0) {
         return tracks;
     }
@@ -95,7 +95,7 @@ TMPVPlayerTrackList ReadTrackList(const mpv_node &node)
     return tracks;
 }
 
-QString KindName(int32_t kind)
+QString kindName(int32_t kind)
 {
     switch (kind) {
     case KindVideo:

@@ -8,23 +8,23 @@ TEST(RenderChoice, PlatformAndOptionPickTheVideoOutput)
     const struct {
         const char *platform;
         const char *option;
-        std::optional<TMPVPlayerRenderMode> mode;
+        std::optional<RenderMode> mode;
     } cases[] = {
         // Without the option: embedding wherever foreign windows exist.
-        {"xcb", "", rmEmbedding},
-        {"windows", "", rmEmbedding},
-        {"cocoa", "", rmEmbedding},
-        {"offscreen", "", rmEmbedding},
+        {"xcb", "", RenderMode::Embedding},
+        {"windows", "", RenderMode::Embedding},
+        {"cocoa", "", RenderMode::Embedding},
+        {"offscreen", "", RenderMode::Embedding},
         // Wayland cannot embed another program's window.
-        {"wayland", "", rmOpenGL},
-        {"wayland-egl", "", rmOpenGL},
+        {"wayland", "", RenderMode::OpenGL},
+        {"wayland-egl", "", RenderMode::OpenGL},
         // The option is obeyed on every platform, in any case.
-        {"xcb", "embed", rmEmbedding},
-        {"xcb", "opengl", rmOpenGL},
-        {"xcb", "sdl", rmSDL2},
-        {"xcb", "OpenGL", rmOpenGL},
-        {"wayland", "sdl", rmSDL2},
-        {"wayland", "embed", rmEmbedding},
+        {"xcb", "embed", RenderMode::Embedding},
+        {"xcb", "opengl", RenderMode::OpenGL},
+        {"xcb", "sdl", RenderMode::SDL},
+        {"xcb", "OpenGL", RenderMode::OpenGL},
+        {"wayland", "sdl", RenderMode::SDL},
+        {"wayland", "embed", RenderMode::Embedding},
         // Anything else is not a renderer.
         {"xcb", "gl", std::nullopt},
         {"xcb", "sdl2", std::nullopt},

@@ -17,30 +17,30 @@
 // them, with config.ini (beside the test program) written by the test first.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { QFile::remove(ConfigFilePath()); }
+    void SetUp() override { QFile::remove(configFilePath()); }
 
     void TearDown() override
     {
         Close();
-        QFile::remove(ConfigFilePath());
+        QFile::remove(configFilePath());
     }
 
     static void WriteConfig(const QByteArray &text)
     {
-        QFile file(ConfigFilePath());
+        QFile file(configFilePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
 
     static QByteArray ReadConfig()
     {
-        QFile file(ConfigFilePath());
+        QFile file(configFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // The window plays the file the program would take from this command line.
     void Create(const QStringList &commandLine = {QStringLiteral("quorvin")},
-                std::unique_ptr<TConfigDlg> configDialog = {})
+                std::unique_ptr<ConfigDialog> configDialog = {})
     {
         windows.emplace(createAppWindows(std::move(configDialog)));
         form = windows->mainWindow.get();
@@ -66,6 +66,6 @@ protected:
     }
 
     std::optional<AppWindows> windows;
-    TForm1 *form = nullptr;
-    TConfigDlg *dialog = nullptr;
+    MainWindow *form = nullptr;
+    ConfigDialog *dialog = nullptr;
 };

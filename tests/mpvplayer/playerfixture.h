@@ -13,7 +13,7 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        player = std::make_unique<TMPVPlayer>();
+        player = std::make_unique<MpvPlayer>();
         player->resize(320, 240);
         player->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
@@ -24,13 +24,13 @@ protected:
     // Plays a file and waits until the engine has loaded it.
     void PlayAndWait(const QString &file, int32_t startMs = 0)
     {
-        QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
-        player->Play(file, startMs);
-        ASSERT_TRUE(player->Initialized()) << "LastError " << player->LastError();
+        QSignalSpy loaded(player.get(), &MpvPlayer::fileLoaded);
+        player->play(file, startMs);
+        ASSERT_TRUE(player->isInitialized()) << "LastError " << player->lastError();
         // The engine's own null sound output, chosen before the file opens its
         // audio: through the tests' null ALSA device the engine stalls after a
         // seek made while sound plays, and the position then never moves.
-        player->ApplyOption(QStringLiteral("ao=null"));
+        player->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
     }
 
@@ -39,5 +39,5 @@ protected:
         return QTest::qWaitFor(predicate, ms);
     }
 
-    std::unique_ptr<TMPVPlayer> player;
+    std::unique_ptr<MpvPlayer> player;
 };

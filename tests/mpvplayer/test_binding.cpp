@@ -132,11 +132,11 @@ template <typename Case> std::string CaseLabel(const ::testing::TestParamInfo<Ca
 // reported again by every test after it.
 class BindingTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(IsLibMPVLoaded()) << "an earlier test left it loaded"; }
+    void SetUp() override { ASSERT_FALSE(isLibMpvLoaded()) << "an earlier test left it loaded"; }
 
     void TearDown() override
     {
-        if (IsLibMPVLoaded() || !FilledSlots().empty()) {
+        if (isLibMpvLoaded() || !FilledSlots().empty()) {
             ADD_FAILURE() << "the test left the binding loaded; slots: " << FilledSlots();
             ForceUnloaded();
         }
@@ -145,12 +145,12 @@ protected:
 private:
     static void ForceUnloaded()
     {
-        UnloadLibMPV();
-        if (IsLibMPVLoaded()) {
+        unloadLibMpv();
+        if (isLibMpvLoaded()) {
             // The binding's own handle no longer releases: replace it with a
             // library no test keeps a second reference to, then release that.
-            LoadLibMPV(FakeEngine("fake_mpv_create_null"));
-            UnloadLibMPV();
+            loadLibMpv(FakeEngine("fake_mpv_create_null"));
+            unloadLibMpv();
         }
     }
 };
@@ -160,10 +160,10 @@ private:
 struct EngineCase {
     const char *label;
     const char *library; // a stand-in's name; nullptr for a file that does not exist
-    int32_t load;        // LoadLibMPV
+    int32_t load;        // loadLibMpv
     bool createClient;   // the optional slot is filled after the load
-    int32_t check;       // CheckLibMPV on an unloaded binding
-    // Engine calls that CheckLibMPV makes: every handle it gets must be destroyed.
+    int32_t check;       // checkLibMpv on an unloaded binding
+    // Engine calls that checkLibMpv makes: every handle it gets must be destroyed.
     int creates;
     int initializes;
     int destroys;
@@ -195,25 +195,25 @@ protected:
 TEST_P(EngineCaseTest, LoadAnswersAndFillsTheTableOnlyOnSuccess)
 {
     const EngineCase &c = GetParam();
-    EXPECT_EQ(LoadLibMPV(File()), c.load);
+    EXPECT_EQ(loadLibMpv(File()), c.load);
     if (c.load == 0) {
-        EXPECT_TRUE(IsLibMPVLoaded());
+        EXPECT_TRUE(isLibMpvLoaded());
         EXPECT_EQ(EmptyRequiredSlots(), "");
         EXPECT_EQ(libmpv.mpv_create_client != nullptr, c.createClient);
-        UnloadLibMPV();
+        unloadLibMpv();
     } else {
         // A refused library must not leave half a table behind.
-        EXPECT_FALSE(IsLibMPVLoaded());
+        EXPECT_FALSE(isLibMpvLoaded());
         EXPECT_EQ(FilledSlots(), "");
     }
-    EXPECT_FALSE(IsLibMPVLoaded());
+    EXPECT_FALSE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), "");
 }
 
 TEST_P(EngineCaseTest, CheckAnswersAndLeavesTheBindingUnloaded)
 {
-    EXPECT_EQ(CheckLibMPV(File()), GetParam().check);
-    EXPECT_FALSE(IsLibMPVLoaded());
+    EXPECT_EQ(checkLibMpv(File()), GetParam().check);
+    EXPECT_FALSE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), "");
 }
 
@@ -240,7 +240,7 @@ TEST_P(EngineCallsTest, CheckDestroysEveryHandleItCreates)
     {
         const FakeEngineCalls calls(File());
         ASSERT_TRUE(calls.IsValid());
-        CheckLibMPV(File());
+        checkLibMpv(File());
         EXPECT_EQ(calls("mpv_create"), c.creates);
         EXPECT_EQ(calls("mpv_initialize"), c.initializes);
         EXPECT_EQ(calls("mpv_terminate_destroy"), c.destroys);
@@ -258,24 +258,24 @@ TEST_F(BindingStateTest, CheckOnALoadedBindingAnswersWithoutTryingTheEngine)
 {
     // This library would answer -3 if it were tried.
     const QString file = FakeEngine("fake_mpv_init_fails");
-    ASSERT_EQ(LoadLibMPV(file), 0);
+    ASSERT_EQ(loadLibMpv(file), 0);
     {
         const FakeEngineCalls calls(file);
         ASSERT_TRUE(calls.IsValid());
-        EXPECT_EQ(CheckLibMPV(file), 0);
+        EXPECT_EQ(checkLibMpv(file), 0);
         EXPECT_EQ(calls("mpv_create"), 0);
         // It did not load the library, so it must not release it either.
-        EXPECT_TRUE(IsLibMPVLoaded());
+        EXPECT_TRUE(isLibMpvLoaded());
         EXPECT_EQ(EmptyRequiredSlots(), "");
     }
-    UnloadLibMPV();
+    unloadLibMpv();
 }
 
 TEST_F(BindingStateTest, UnloadOnAnUnloadedBindingOnlyEmptiesTheSlots)
 {
     libmpv.mpv_free = [](void *) {};
-    UnloadLibMPV();
-    EXPECT_FALSE(IsLibMPVLoaded());
+    unloadLibMpv();
+    EXPECT_FALSE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), "");
 }
 
@@ -289,10 +289,10 @@ TEST_F(BindingStateTest, SecondLoadKeepsTheFirstLibraryMappedAfterUnload)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("libfake_mpv_copy.so"));
     ASSERT_TRUE(QFile::copy(FakeEngine("fake_mpv_full"), file));
-    ASSERT_EQ(LoadLibMPV(file), 0);
-    ASSERT_EQ(LoadLibMPV(file), 0);
-    UnloadLibMPV();
-    EXPECT_FALSE(IsLibMPVLoaded());
+    ASSERT_EQ(loadLibMpv(file), 0);
+    ASSERT_EQ(loadLibMpv(file), 0);
+    unloadLibMpv();
+    EXPECT_FALSE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), "");
     EXPECT_TRUE(IsMapped(file));
 }
@@ -303,10 +303,10 @@ class RealEngineTest : public BindingTest, public ::testing::WithParamInterface<
 
 TEST_P(RealEngineTest, Loads)
 {
-    EXPECT_EQ(LoadLibMPV(QString::fromLatin1(GetParam())), 0);
+    EXPECT_EQ(loadLibMpv(QString::fromLatin1(GetParam())), 0);
     EXPECT_EQ(EmptyRequiredSlots(), "");
     EXPECT_NE(libmpv.mpv_create_client, nullptr);
-    UnloadLibMPV();
+    unloadLibMpv();
 }
 
 // The GUI library puts the process in the user's locale, under which libmpv
@@ -318,17 +318,17 @@ TEST_P(RealEngineTest, CheckSucceedsUnderANonCNumericLocale)
     ASSERT_TRUE(locale.Applied());
     const QString file = QString::fromLatin1(GetParam());
     {
-        ASSERT_EQ(LoadLibMPV(file), 0);
+        ASSERT_EQ(loadLibMpv(file), 0);
         mpv_handle *refused = libmpv.mpv_create();
         EXPECT_EQ(refused, nullptr)
             << "the engine takes this locale: the check below shows nothing";
         if (refused) {
             libmpv.mpv_terminate_destroy(refused);
         }
-        UnloadLibMPV();
+        unloadLibMpv();
     }
-    EXPECT_EQ(CheckLibMPV(file), 0);
-    EXPECT_FALSE(IsLibMPVLoaded());
+    EXPECT_EQ(checkLibMpv(file), 0);
+    EXPECT_FALSE(isLibMpvLoaded());
 }
 
 // An empty path stands for the platform's default file.
@@ -386,81 +386,81 @@ TEST_F(PlayerLibraryTest, TheVariableChoosesTheLibraryAndEmptyMeansTheDefault)
         } else {
             qunsetenv(LibraryVariable);
         }
-        const TMPVPlayer player;
-        EXPECT_EQ(player.LibraryFileName(), choice.expected);
-        EXPECT_EQ(player.LastError(), 0);
-        EXPECT_TRUE(IsLibMPVLoaded());
+        const MpvPlayer player;
+        EXPECT_EQ(player.libraryFileName(), choice.expected);
+        EXPECT_EQ(player.lastError(), 0);
+        EXPECT_TRUE(isLibMpvLoaded());
     }
 }
 
 TEST_F(PlayerLibraryTest, TheLastPlayerToGoUnloadsTheLibrary)
 {
     UseLibrary(FakeEngine("fake_mpv_full"));
-    auto first = std::make_unique<TMPVPlayer>();
-    auto second = std::make_unique<TMPVPlayer>();
-    ASSERT_EQ(first->LastError(), 0);
-    ASSERT_EQ(second->LastError(), 0);
+    auto first = std::make_unique<MpvPlayer>();
+    auto second = std::make_unique<MpvPlayer>();
+    ASSERT_EQ(first->lastError(), 0);
+    ASSERT_EQ(second->lastError(), 0);
     const std::string allSlots = FilledSlots();
     ASSERT_FALSE(allSlots.empty());
 
     first.reset();
-    EXPECT_TRUE(IsLibMPVLoaded());
+    EXPECT_TRUE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), allSlots);
     second.reset();
-    EXPECT_FALSE(IsLibMPVLoaded());
+    EXPECT_FALSE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), "");
 }
 
 TEST_F(PlayerLibraryTest, APlayerWithoutAnEngineHandleLeavesTheLibraryToTheOthers)
 {
     UseLibrary(FakeEngine("fake_mpv_create_null"));
-    TMPVPlayer keeping;
-    TMPVPlayer failing;
-    failing.Play(QStringLiteral("clip.mkv"));
-    EXPECT_EQ(failing.LastError(), -18);
-    EXPECT_TRUE(IsLibMPVLoaded());
+    MpvPlayer keeping;
+    MpvPlayer failing;
+    failing.play(QStringLiteral("clip.mkv"));
+    EXPECT_EQ(failing.lastError(), -18);
+    EXPECT_TRUE(isLibMpvLoaded());
     EXPECT_NE(FilledSlots(), "");
 }
 
 TEST_F(PlayerLibraryTest, MissingLibraryIsReportedAndPlayStartsNothing)
 {
     UseLibrary(MissingLibrary);
-    TMPVPlayer player;
-    EXPECT_EQ(player.LastError(), -20);
-    EXPECT_FALSE(player.IsLibraryAvailable());
-    EXPECT_EQ(player.LastError(), -20);
-    player.Play(QStringLiteral("missing.mkv"));
-    EXPECT_FALSE(player.Initialized());
-    EXPECT_EQ(player.MPVHandle(), nullptr);
+    MpvPlayer player;
+    EXPECT_EQ(player.lastError(), -20);
+    EXPECT_FALSE(player.isLibraryAvailable());
+    EXPECT_EQ(player.lastError(), -20);
+    player.play(QStringLiteral("missing.mkv"));
+    EXPECT_FALSE(player.isInitialized());
+    EXPECT_EQ(player.handle(), nullptr);
 }
 
 TEST_F(PlayerLibraryTest, NoEngineHandleUnloadsTheLibrary)
 {
     UseLibrary(FakeEngine("fake_mpv_create_null"));
-    TMPVPlayer player;
-    ASSERT_EQ(player.LastError(), 0);
-    player.Play(QStringLiteral("clip.mkv"));
-    EXPECT_EQ(player.LastError(), -18);
-    EXPECT_FALSE(player.Initialized());
-    EXPECT_FALSE(IsLibMPVLoaded());
+    MpvPlayer player;
+    ASSERT_EQ(player.lastError(), 0);
+    player.play(QStringLiteral("clip.mkv"));
+    EXPECT_EQ(player.lastError(), -18);
+    EXPECT_FALSE(player.isInitialized());
+    EXPECT_FALSE(isLibMpvLoaded());
     EXPECT_EQ(FilledSlots(), "");
     // With the library gone a second attempt must stay a quiet no-op.
-    player.Play(QStringLiteral("clip.mkv"));
-    EXPECT_FALSE(player.Initialized());
+    player.play(QStringLiteral("clip.mkv"));
+    EXPECT_FALSE(player.isInitialized());
 }
 
 TEST_F(PlayerLibraryTest, FailedInitializeDestroysTheHandleAndKeepsTheCode)
 {
     const QString file = FakeEngine("fake_mpv_init_fails");
     UseLibrary(file);
-    TMPVPlayer player;
+    MpvPlayer player;
     {
         const FakeEngineCalls calls(file);
         ASSERT_TRUE(calls.IsValid());
-        player.Play(QStringLiteral("clip.mkv"));
-        EXPECT_FALSE(player.Initialized());
-        EXPECT_EQ(player.LastError(), FakeInitError);
-        EXPECT_EQ(player.MPVHandle(), nullptr);
+        player.play(QStringLiteral("clip.mkv"));
+        EXPECT_FALSE(player.isInitialized());
+        EXPECT_EQ(player.lastError(), FakeInitError);
+        EXPECT_EQ(player.handle(), nullptr);
         EXPECT_EQ(calls("mpv_create"), 1);
         EXPECT_EQ(calls("mpv_terminate_destroy"), 1);
         // A file is loaded only into a running engine.
@@ -475,8 +475,8 @@ TEST_F(PlayerLibraryTest, NeverPlayedPlayerMakesNoEngineCall)
     const FakeEngineCalls calls(file);
     ASSERT_TRUE(calls.IsValid());
     {
-        const TMPVPlayer player;
-        ASSERT_EQ(player.LastError(), 0);
+        const MpvPlayer player;
+        ASSERT_EQ(player.lastError(), 0);
     }
     for (const char *name : {"mpv_create", "mpv_initialize", "mpv_terminate_destroy",
                              "mpv_set_option", "mpv_set_option_string", "mpv_command"}) {

@@ -23,28 +23,28 @@ TEST(PlaybackMath, SecondsToMsRoundsHalvesToEven)
         {1e300, 0},
     };
     for (const auto &item : cases) {
-        EXPECT_EQ(SecondsToMs(item.seconds), item.ms) << item.seconds;
+        EXPECT_EQ(secondsToMs(item.seconds), item.ms) << item.seconds;
     }
 }
 
 TEST(PlaybackMath, MsToSecondsHasFloatPrecision)
 {
-    EXPECT_DOUBLE_EQ(MsToSeconds(1500), 1.5);
-    EXPECT_EQ(MsToSeconds(0), 0.0);
+    EXPECT_DOUBLE_EQ(msToSeconds(1500), 1.5);
+    EXPECT_EQ(msToSeconds(0), 0.0);
     // Between 2048 s and 4096 s floats are 2^-12 s apart: 3000.001 s is not one.
-    const double seconds = MsToSeconds(3000001);
+    const double seconds = msToSeconds(3000001);
     EXPECT_EQ(seconds, static_cast<double>(3000001.0f / 1000.0f));
     EXPECT_NE(seconds, 3000.001);
 }
 
-TEST(PlaybackMath, PercentToFactor)
+TEST(PlaybackMath, percentToFactor)
 {
-    EXPECT_EQ(PercentToFactor(75), static_cast<double>(0.75f));
-    EXPECT_EQ(PercentToFactor(100), 1.0);
-    EXPECT_EQ(PercentToFactor(25), 0.25);
+    EXPECT_EQ(percentToFactor(75), static_cast<double>(0.75f));
+    EXPECT_EQ(percentToFactor(100), 1.0);
+    EXPECT_EQ(percentToFactor(25), 0.25);
 }
 
-TEST(PlaybackMath, FormatLoopTime)
+TEST(PlaybackMath, formatLoopTime)
 {
     const struct {
         int32_t ms;
@@ -58,6 +58,6 @@ TEST(PlaybackMath, FormatLoopTime)
         {360000000, "100:00:00.000"}, // hours are not cut to two digits
     };
     for (const auto &item : cases) {
-        EXPECT_EQ(FormatLoopTime(item.ms), QLatin1String(item.text)) << item.ms;
+        EXPECT_EQ(formatLoopTime(item.ms), QLatin1String(item.text)) << item.ms;
     }
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-QString option(TMPVPlayer &player, const char *name)
+QString option(MpvPlayer &player, const char *name)
 {
-    return player.GetPropertyString(QByteArray("options/").append(name).constData());
+    return player.propertyString(QByteArray("options/").append(name).constData());
 }
 
 } // namespace
@@ -28,9 +28,9 @@ TEST_F(PlayerTest, StartsUnderANonCNumericLocale)
     ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is not installed";
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     PlayAndWait(testmedia::VideoWithAudio());
-    EXPECT_TRUE(player->Initialized());
+    EXPECT_TRUE(player->isInitialized());
     // The engine's numbers still read as numbers.
-    EXPECT_DOUBLE_EQ(player->GetFps(), 25.0);
+    EXPECT_DOUBLE_EQ(player->fps(), 25.0);
     std::setlocale(LC_ALL, "C");
 }
 
@@ -60,7 +60,7 @@ TEST_F(PlayerTest, StartupOptionsReachTheEngine)
     for (const auto &item : expected) {
         EXPECT_EQ(option(*player, item.name), QLatin1String(item.value)) << item.name;
     }
-    EXPECT_EQ(player->GetPropertyInt64("options/wid"), static_cast<int64_t>(player->winId()));
+    EXPECT_EQ(player->propertyInt64("options/wid"), static_cast<int64_t>(player->winId()));
 }
 
 TEST_F(PlayerTest, FlagOptionsFollowTheDefaults)
@@ -68,53 +68,54 @@ TEST_F(PlayerTest, FlagOptionsFollowTheDefaults)
     const QStringList defaults{
         "hr-seek-framedrop=no", "hr-seek=yes",   "hwdec=no", "keep-open=always",
         "seekbarkeyframes=no",  "vd-lavc-dr=no", "ytdl=yes"};
-    EXPECT_EQ(player->Options(), defaults);
+    EXPECT_EQ(player->options(), defaults);
     const QStringList platform{"input-vo-keyboard=no", "input-cursor=no",
                                "cursor-autohide=no",   "vo=gpu,x11",
                                "gpu-api=opengl",       "audio-fallback-to-null=yes"};
 
-    player->Play(testmedia::VideoWithAudio());
-    EXPECT_EQ(player->AppliedOptions(), defaults + QStringList{"sub=no"} + platform);
+    player->play(testmedia::VideoWithAudio());
+    EXPECT_EQ(player->appliedOptions(), defaults + QStringList{"sub=no"} + platform);
 }
 
 TEST_F(PlayerTest, FlagOptionsWhenAllThreeAreOff)
 {
-    player->AutoStartPlayback = false;
-    player->AutoLoadSubtitle = false;
-    player->KeepAspect = false;
+    player->setAutoStartPlayback(false);
+    player->setAutoLoadSubtitle(false);
+    player->setKeepAspect(false);
     PlayAndWait(testmedia::VideoWithAudio());
-    const QStringList applied = player->AppliedOptions();
-    const qsizetype flags = player->Options().size();
+    const QStringList applied = player->appliedOptions();
+    const qsizetype flags = player->options().size();
     EXPECT_EQ(applied.mid(flags, 3), QStringList({"pause", "sub=no", "keepaspect=no"}));
     EXPECT_EQ(option(*player, "pause"), "yes");
     EXPECT_EQ(option(*player, "keepaspect"), "no");
-    EXPECT_TRUE(player->IsPaused());
+    EXPECT_TRUE(player->isPaused());
 }
 
 TEST(PlayerLogLevel, Names)
 {
     const struct {
-        TMPVPlayerLogLevel level;
+        LogLevel level;
         const char *name;
-    } cases[] = {{llNo, "no"},       {llFatal, "fatal"},
-                 {llError, "error"}, {llWarn, "warn"},
-                 {llInfo, "info"},   {llStatus, "status"},
-                 {llV, "v"},         {llDebug, "debug"},
-                 {llTrace, "trace"}, {static_cast<TMPVPlayerLogLevel>(42), "no"}};
+    } cases[] = {{LogLevel::No, "no"},       {LogLevel::Fatal, "fatal"},
+                 {LogLevel::Error, "error"}, {LogLevel::Warn, "warn"},
+                 {LogLevel::Info, "info"},   {LogLevel::Status, "status"},
+                 {LogLevel::Verbose, "v"},   {LogLevel::Debug, "debug"},
+                 {LogLevel::Trace, "trace"}, {static_cast<LogLevel>(42), "no"}};
     for (const auto &item : cases) {
-        EXPECT_EQ(TMPVPlayer::LogLevelName(item.level), QLatin1String(item.name)) << item.level;
+        EXPECT_EQ(MpvPlayer::logLevelName(item.level), QLatin1String(item.name))
+            << static_cast<int>(item.level);
     }
 }
 
 TEST_F(PlayerTest, LogMessagesArriveAtTheRequestedLevel)
 {
-    player->LogLevel = llInfo;
-    QSignalSpy messages(player.get(), &TMPVPlayer::OnLogMessage);
+    player->setLogLevel(LogLevel::Info);
+    QSignalSpy messages(player.get(), &MpvPlayer::logMessage);
     PlayAndWait(testmedia::VideoWithAudio());
     ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
     bool sawInfo = false;
     for (const QList<QVariant> &message : messages) {
-        const QString level = message.at(2).toString();
+        const QString level = message.at(1).toString();
         EXPECT_TRUE(level == "info" || level == "warn" || level == "error" || level == "fatal")
             << level.toStdString();
         sawInfo = sawInfo || level == QLatin1String("info");
@@ -125,88 +126,88 @@ TEST_F(PlayerTest, LogMessagesArriveAtTheRequestedLevel)
 TEST_F(PlayerTest, RendererModeIsIgnoredWhileRunning)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    player->SetRendererMode(rmSDL2);
-    EXPECT_EQ(player->RendererMode(), rmEmbedding);
+    player->setRendererMode(RenderMode::SDL);
+    EXPECT_EQ(player->rendererMode(), RenderMode::Embedding);
 
     // The engine quitting stops it; then the mode can change again.
-    player->SendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
-    player->SetRendererMode(rmSDL2);
-    EXPECT_EQ(player->RendererMode(), rmSDL2);
-    player->SetRendererMode(rmEmbedding);
+    player->sendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
+    player->setRendererMode(RenderMode::SDL);
+    EXPECT_EQ(player->rendererMode(), RenderMode::SDL);
+    player->setRendererMode(RenderMode::Embedding);
 }
 
 TEST_F(PlayerTest, NotRunningDefaults)
 {
-    QSignalSpy paused(player.get(), &TMPVPlayer::OnPause);
-    QSignalSpy stopped(player.get(), &TMPVPlayer::OnStop);
-    const int32_t loadResult = player->LastError();
+    QSignalSpy paused(player.get(), &MpvPlayer::paused);
+    QSignalSpy stopped(player.get(), &MpvPlayer::stopped);
+    const int32_t loadResult = player->lastError();
 
-    EXPECT_FALSE(player->IsPaused());
-    EXPECT_TRUE(player->IsPlaying());
-    EXPECT_EQ(player->GetDurationMs(), 0);
-    EXPECT_EQ(player->GetPositionMs(), 0);
-    EXPECT_EQ(player->GetVolume(), 0);
-    EXPECT_EQ(player->GetFps(), 0.0);
-    EXPECT_EQ(player->GetVideoWidth(), 0);
-    EXPECT_EQ(player->GetPropertyString(mpvprop::Pause), QString());
-    player->ApplyOption(QStringLiteral("volume=50"));
-    EXPECT_FALSE(player->Initialized());
-    EXPECT_EQ(player->LastError(), loadResult);
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->durationMs(), 0);
+    EXPECT_EQ(player->positionMs(), 0);
+    EXPECT_EQ(player->volume(), 0);
+    EXPECT_EQ(player->fps(), 0.0);
+    EXPECT_EQ(player->videoWidth(), 0);
+    EXPECT_EQ(player->propertyString(mpvprop::Pause), QString());
+    player->applyOption(QStringLiteral("volume=50"));
+    EXPECT_FALSE(player->isInitialized());
+    EXPECT_EQ(player->lastError(), loadResult);
 
-    EXPECT_EQ(player->SendCommand({}), -4);
-    EXPECT_EQ(player->LastError(), loadResult);
-    EXPECT_EQ(player->SendCommand({QStringLiteral("stop")}), -3);
-    EXPECT_EQ(player->LastError(), -3);
+    EXPECT_EQ(player->sendCommand({}), -4);
+    EXPECT_EQ(player->lastError(), loadResult);
+    EXPECT_EQ(player->sendCommand({QStringLiteral("stop")}), -3);
+    EXPECT_EQ(player->lastError(), -3);
 
-    player->Stop();
+    player->stop();
     EXPECT_EQ(paused.size(), 1);
     EXPECT_EQ(stopped.size(), 1);
-    player->Pause();
+    player->pause();
     EXPECT_EQ(paused.size(), 2);
 }
 
 TEST_F(PlayerTest, CommandWords)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    player->SetPropertyDouble("no-such-property", 1.0);
-    const int32_t before = player->LastError();
+    player->setPropertyDouble("no-such-property", 1.0);
+    const int32_t before = player->lastError();
     ASSERT_NE(before, 0);
-    EXPECT_EQ(player->SendCommand({}), -4);
-    EXPECT_EQ(player->LastError(), before);
+    EXPECT_EQ(player->sendCommand({}), -4);
+    EXPECT_EQ(player->lastError(), before);
     // Numbers and characters become their text.
-    EXPECT_EQ(player->SendCommand({QStringLiteral("set"), QStringLiteral("volume"), 42}), 0);
-    EXPECT_EQ(player->GetVolume(), 42);
-    EXPECT_EQ(player->SendCommand({QStringLiteral("set"), QStringLiteral("volume"), QChar('7')}),
+    EXPECT_EQ(player->sendCommand({QStringLiteral("set"), QStringLiteral("volume"), 42}), 0);
+    EXPECT_EQ(player->volume(), 42);
+    EXPECT_EQ(player->sendCommand({QStringLiteral("set"), QStringLiteral("volume"), QChar('7')}),
               0);
-    EXPECT_EQ(player->GetVolume(), 7);
+    EXPECT_EQ(player->volume(), 7);
 }
 
 TEST_F(PlayerTest, PauseResumeAndStop)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    QSignalSpy paused(player.get(), &TMPVPlayer::OnPause);
-    QSignalSpy played(player.get(), &TMPVPlayer::OnPlay);
-    QSignalSpy stopped(player.get(), &TMPVPlayer::OnStop);
+    QSignalSpy paused(player.get(), &MpvPlayer::paused);
+    QSignalSpy played(player.get(), &MpvPlayer::played);
+    QSignalSpy stopped(player.get(), &MpvPlayer::stopped);
 
-    EXPECT_TRUE(player->IsPlaying());
-    player->Resume(false); // playing: nothing
+    EXPECT_TRUE(player->isPlaying());
+    player->resume(false); // playing: nothing
     EXPECT_EQ(played.size(), 0);
-    player->Resume(true); // forced: raises OnPlay all the same
+    player->resume(true); // forced: raises played all the same
     EXPECT_EQ(played.size(), 1);
 
-    player->Pause();
-    EXPECT_TRUE(player->IsPaused());
+    player->pause();
+    EXPECT_TRUE(player->isPaused());
     EXPECT_EQ(paused.size(), 1);
-    player->Pause();
-    EXPECT_TRUE(player->IsPlaying());
+    player->pause();
+    EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(played.size(), 2);
 
-    player->Seek(3000, true);
-    player->Stop();
-    EXPECT_TRUE(player->IsPaused());
+    player->seek(3000, true);
+    player->stop();
+    EXPECT_TRUE(player->isPaused());
     EXPECT_EQ(stopped.size(), 1);
-    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return player->positionMs() == 0; }));
 }
 
 TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
@@ -236,22 +237,21 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
     // Standing at the end: the engine says so and the player has paused.
     const auto atTheEnd = [&] {
         return WaitFor(
-            [&] { return player->GetPropertyFlag(mpvprop::EofReached) && player->IsPaused(); },
-            15000);
+            [&] { return player->propertyFlag(mpvprop::EofReached) && player->isPaused(); }, 15000);
     };
     // What the engine says of its playback, for a failure to show.
     const auto engineState = [&] {
         return QStringLiteral("position %1 of %2, pause %3, eof-reached %4, core-idle %5")
-            .arg(player->GetPositionMs())
-            .arg(player->GetDurationMs())
-            .arg(player->GetPropertyString("pause"), player->GetPropertyString("eof-reached"),
-                 player->GetPropertyString("core-idle"))
+            .arg(player->positionMs())
+            .arg(player->durationMs())
+            .arg(player->propertyString("pause"), player->propertyString("eof-reached"),
+                 player->propertyString("core-idle"))
             .toStdString();
     };
     // Started again: the rewind has taken the engine away from its end.
     const auto startedAgain = [&] {
         return WaitFor([&] {
-            return !player->GetPropertyFlag(mpvprop::EofReached) && player->GetPositionMs() < 1000;
+            return !player->propertyFlag(mpvprop::EofReached) && player->positionMs() < 1000;
         });
     };
     for (const auto &item : clips) {
@@ -261,54 +261,54 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
         // audio: the tests' null ALSA device stalls playback after a seek at
         // the end of an audio file, and switching outputs while a file plays
         // has been seen to leave playback stalled too.
-        QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
-        player->Play(item.clip);
-        player->ApplyOption(QStringLiteral("ao=null"));
+        QSignalSpy loaded(player.get(), &MpvPlayer::fileLoaded);
+        player->play(item.clip);
+        player->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
         ASSERT_TRUE(atTheEnd()) << "the end was not reached: " << engineState();
-        player->Resume(false); // the play button, Space and the context menu's "Play"
-        EXPECT_TRUE(player->IsPlaying());
+        player->resume(false); // the play button, Space and the context menu's "Play"
+        EXPECT_TRUE(player->isPlaying());
         EXPECT_TRUE(startedAgain())
-            << "stands at " << player->GetPositionMs() << " of " << player->GetDurationMs();
+            << "stands at " << player->positionMs() << " of " << player->durationMs();
         // Pause resumes a paused player the same way.
         ASSERT_TRUE(atTheEnd()) << "the end was not reached again: " << engineState();
-        player->Pause();
-        EXPECT_TRUE(player->IsPlaying());
-        EXPECT_TRUE(startedAgain()) << "stands at " << player->GetPositionMs() << " after Pause";
+        player->pause();
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_TRUE(startedAgain()) << "stands at " << player->positionMs() << " after Pause";
     }
 }
 
 TEST_F(PlayerTest, SeekSpeedAndVolume)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    player->SetPaused(true);
-    player->SetPositionMs(1500);
-    EXPECT_TRUE(WaitFor([&] { return player->GetPropertyDouble(mpvprop::TimePos) == 1.5; }));
+    player->setPaused(true);
+    player->setPositionMs(1500);
+    EXPECT_TRUE(WaitFor([&] { return player->propertyDouble(mpvprop::TimePos) == 1.5; }));
     // The engine may still step to the frame there; seek on from where it settles.
     QTest::qWait(300);
-    const int32_t from = player->GetPositionMs();
-    player->Seek(2000, false);
-    EXPECT_TRUE(WaitFor([&] { return std::abs(player->GetPositionMs() - (from + 2000)) <= 40; }))
-        << player->GetPositionMs() << " after seeking 2000 on from " << from;
-    player->Seek(-10000, false); // before the start: the engine goes to the first frame
-    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() < 40; })) << player->GetPositionMs();
+    const int32_t from = player->positionMs();
+    player->seek(2000, false);
+    EXPECT_TRUE(WaitFor([&] { return std::abs(player->positionMs() - (from + 2000)) <= 40; }))
+        << player->positionMs() << " after seeking 2000 on from " << from;
+    player->seek(-10000, false); // before the start: the engine goes to the first frame
+    EXPECT_TRUE(WaitFor([&] { return player->positionMs() < 40; })) << player->positionMs();
 
     const struct {
         uint16_t percent;
         double factor;
     } speeds[] = {{25, 0.25}, {75, 0.75}, {100, 1.0}, {400, 4.0}};
     for (const auto &speed : speeds) {
-        player->SetSpeed(speed.percent);
-        EXPECT_DOUBLE_EQ(player->GetPropertyDouble(mpvprop::Speed), speed.factor) << speed.percent;
+        player->setSpeed(speed.percent);
+        EXPECT_DOUBLE_EQ(player->propertyDouble(mpvprop::Speed), speed.factor) << speed.percent;
     }
 
-    player->SetVolume(37);
-    EXPECT_EQ(player->GetVolume(), 37);
+    player->setVolume(37);
+    EXPECT_EQ(player->volume(), 37);
     // The volume reads as its low byte: 256 is 0.
-    player->ApplyOption(QStringLiteral("volume-max=300"));
-    player->SetPropertyInt64(mpvprop::Volume, 256);
-    EXPECT_EQ(player->GetPropertyInt64(mpvprop::Volume), 256);
-    EXPECT_EQ(player->GetVolume(), 0);
+    player->applyOption(QStringLiteral("volume-max=300"));
+    player->setPropertyInt64(mpvprop::Volume, 256);
+    EXPECT_EQ(player->propertyInt64(mpvprop::Volume), 256);
+    EXPECT_EQ(player->volume(), 0);
 }
 
 TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
@@ -323,16 +323,16 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
     // A count of 0 or less means "for ever".
     for (const int32_t count : {0, -3}) {
         SCOPED_TRACE(count);
-        player->SetPaused(true);
-        player->SetABLoop(0, 0, 0);
-        player->SetPositionMs(0);
-        ASSERT_TRUE(WaitFor([&] { return player->GetPositionMs() < 500; }));
+        player->setPaused(true);
+        player->setAbLoop(0, 0, 0);
+        player->setPositionMs(0);
+        ASSERT_TRUE(WaitFor([&] { return player->positionMs() < 500; }));
 
-        player->SetABLoop(1000, 2000, count);
-        EXPECT_DOUBLE_EQ(player->GetPropertyDouble("ab-loop-a"), 1.0);
-        EXPECT_DOUBLE_EQ(player->GetPropertyDouble("ab-loop-b"), 2.0);
-        EXPECT_EQ(player->GetPropertyString("ab-loop-count"), QStringLiteral("inf"));
-        EXPECT_TRUE(player->IsPlaying()) << "a paused player resumes for the loop";
+        player->setAbLoop(1000, 2000, count);
+        EXPECT_DOUBLE_EQ(player->propertyDouble("ab-loop-a"), 1.0);
+        EXPECT_DOUBLE_EQ(player->propertyDouble("ab-loop-b"), 2.0);
+        EXPECT_EQ(player->propertyString("ab-loop-count"), QStringLiteral("inf"));
+        EXPECT_TRUE(player->isPlaying()) << "a paused player resumes for the loop";
 
         // Playback goes back from B to A twice and never runs on past B.
         int returns = 0;
@@ -340,7 +340,7 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
         int32_t furthest = 0;
         WaitFor(
             [&] {
-                const int32_t position = player->GetPositionMs();
+                const int32_t position = player->positionMs();
                 if (last >= 1500 && position < 1500) {
                     ++returns;
                 }
@@ -354,82 +354,82 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
     }
 
     // A positive count is passed on as it is (the engine counts it down).
-    player->SetABLoop(1000, 2000, 3);
-    EXPECT_EQ(player->GetPropertyString("ab-loop-count"), QStringLiteral("3"));
+    player->setAbLoop(1000, 2000, 3);
+    EXPECT_EQ(player->propertyString("ab-loop-count"), QStringLiteral("3"));
 
-    player->SetABLoop(0, 0, 7); // clears only
-    EXPECT_EQ(player->GetPropertyString("ab-loop-a"), QStringLiteral("no"));
-    EXPECT_EQ(player->GetPropertyString("ab-loop-b"), QStringLiteral("no"));
-    EXPECT_NE(player->GetPropertyString("ab-loop-count"), QStringLiteral("7"));
+    player->setAbLoop(0, 0, 7); // clears only
+    EXPECT_EQ(player->propertyString("ab-loop-a"), QStringLiteral("no"));
+    EXPECT_EQ(player->propertyString("ab-loop-b"), QStringLiteral("no"));
+    EXPECT_NE(player->propertyString("ab-loop-count"), QStringLiteral("7"));
 }
 
 TEST_F(PlayerTest, OptionTextsSplitAtTheFirstEquals)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    player->ApplyOption(QStringLiteral("vf=")); // empty value
-    EXPECT_EQ(player->LastError(), 0);
+    player->applyOption(QStringLiteral("vf=")); // empty value
+    EXPECT_EQ(player->lastError(), 0);
     EXPECT_EQ(option(*player, "vf"), QString());
-    player->ApplyOption(QStringLiteral("title=a=b"));
-    EXPECT_EQ(player->GetPropertyString("title"), QStringLiteral("a=b"));
+    player->applyOption(QStringLiteral("title=a=b"));
+    EXPECT_EQ(player->propertyString("title"), QStringLiteral("a=b"));
 }
 
 TEST_F(PlayerTest, MediaInformationAndTracks)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    EXPECT_EQ(player->GetVideoWidth(), 320);
-    EXPECT_EQ(player->GetVideoHeight(), 240);
-    EXPECT_DOUBLE_EQ(player->GetFps(), 25.0);
-    EXPECT_NEAR(player->GetDurationMs(), 10000, 50); // the audio may run a frame longer
-    EXPECT_EQ(player->FileName(), testmedia::VideoWithAudio());
+    EXPECT_EQ(player->videoWidth(), 320);
+    EXPECT_EQ(player->videoHeight(), 240);
+    EXPECT_DOUBLE_EQ(player->fps(), 25.0);
+    EXPECT_NEAR(player->durationMs(), 10000, 50); // the audio may run a frame longer
+    EXPECT_EQ(player->fileName(), testmedia::VideoWithAudio());
 
     // The engine refuses an empty path too, with an error: an empty path must
     // not reach it at all, so the last result stays the success before.
-    player->SetVolume(50);
-    ASSERT_EQ(player->LastError(), 0);
-    player->SelectTrack(3, 1); // not a kind: nothing
-    player->AddTrack(3, testmedia::AudioOnly());
-    player->AddTrack(1, QString());
-    EXPECT_EQ(player->LastError(), 0) << "a command reached the engine";
-    player->UpdateTrackList();
-    EXPECT_EQ(player->LastTrackIndex(), 1);
-    player->AddTrack(1, testmedia::AudioOnly());
-    EXPECT_EQ(player->LastError(), 0);
-    player->UpdateTrackList();
-    EXPECT_EQ(player->LastTrackIndex(), 2);
+    player->setVolume(50);
+    ASSERT_EQ(player->lastError(), 0);
+    player->selectTrack(3, 1); // not a kind: nothing
+    player->addTrack(3, testmedia::AudioOnly());
+    player->addTrack(1, QString());
+    EXPECT_EQ(player->lastError(), 0) << "a command reached the engine";
+    player->updateTrackList();
+    EXPECT_EQ(player->lastTrackIndex(), 1);
+    player->addTrack(1, testmedia::AudioOnly());
+    EXPECT_EQ(player->lastError(), 0);
+    player->updateTrackList();
+    EXPECT_EQ(player->lastTrackIndex(), 2);
 }
 
 TEST_F(PlayerTest, StopEngineTwiceIsHarmless)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    player->SendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
-    EXPECT_EQ(player->MPVHandle(), nullptr);
-    EXPECT_EQ(player->EventThread(), nullptr);
-    EXPECT_TRUE(player->TrackList().empty());
-    EXPECT_TRUE(player->FileName().isEmpty());
-    player.reset(); // the destructor's StopEngine finds nothing to do
+    player->sendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
+    EXPECT_EQ(player->handle(), nullptr);
+    EXPECT_EQ(player->eventThread(), nullptr);
+    EXPECT_TRUE(player->trackList().empty());
+    EXPECT_TRUE(player->fileName().isEmpty());
+    player.reset(); // the destructor's stopEngine finds nothing to do
 }
 
 // The binding is shared: a player that goes away must leave the entry points,
 // and so the engine, to another one that still plays.
 TEST_F(PlayerTest, AnotherPlayerGoingAwayLeavesThisOneWorking)
 {
-    auto other = std::make_unique<TMPVPlayer>();
+    auto other = std::make_unique<MpvPlayer>();
     other->resize(320, 240);
     other->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
-    QSignalSpy otherLoaded(other.get(), &TMPVPlayer::OnFileLoaded);
-    other->Play(testmedia::VideoWithAudio());
+    QSignalSpy otherLoaded(other.get(), &MpvPlayer::fileLoaded);
+    other->play(testmedia::VideoWithAudio());
     ASSERT_TRUE(otherLoaded.wait(15000)) << "the other player's file did not load";
     PlayAndWait(testmedia::VideoWithAudio());
 
     other.reset();
     // The clip lasts 10 s; its sound runs a few milliseconds longer.
-    EXPECT_NEAR(player->GetDurationMs(), 10000, 100);
-    player->Seek(4000, true);
-    EXPECT_TRUE(WaitFor([&] { return player->GetPositionMs() >= 4000; }))
-        << "position " << player->GetPositionMs();
+    EXPECT_NEAR(player->durationMs(), 10000, 100);
+    player->seek(4000, true);
+    EXPECT_TRUE(WaitFor([&] { return player->positionMs() >= 4000; }))
+        << "position " << player->positionMs();
     // Its events still arrive: pausing is reported back by the engine.
-    player->SetPaused(true);
-    EXPECT_TRUE(WaitFor([&] { return player->IsPaused(); }));
+    player->setPaused(true);
+    EXPECT_TRUE(WaitFor([&] { return player->isPaused(); }));
 }

@@ -11,43 +11,39 @@ TEST_F(PlayerTest, StartPositionIsAppliedBeforeFileLoaded)
     // The handler seeks elsewhere. Only when the player's own seek to the
     // start position went first does the handler's seek have the last word.
     int32_t startSeen = -1;
-    QObject::connect(player.get(), &TMPVPlayer::OnFileLoaded, [&](QObject *) {
-        startSeen = player->StartPosition();
-        player->SetPositionMs(2000);
+    QObject::connect(player.get(), &MpvPlayer::fileLoaded, [&]() {
+        startSeen = player->startPosition();
+        player->setPositionMs(2000);
     });
-    player->AutoStartPlayback = false; // keeps the position still while we look
+    player->setAutoStartPlayback(false); // keeps the position still while we look
     PlayAndWait(testmedia::VideoWithAudio(), 5000);
     EXPECT_EQ(startSeen, 0);
-    EXPECT_EQ(player->StartPosition(), 0);
+    EXPECT_EQ(player->startPosition(), 0);
     // (The engine settles a few milliseconds off, on its frame and sound.)
-    EXPECT_TRUE(WaitFor([&] { return std::abs(player->GetPositionMs() - 2000) <= 40; }))
-        << player->GetPositionMs();
+    EXPECT_TRUE(WaitFor([&] { return std::abs(player->positionMs() - 2000) <= 40; }))
+        << player->positionMs();
     QTest::qWait(300);
-    EXPECT_NEAR(player->GetPositionMs(), 2000, 40) << "a later seek to the start position";
+    EXPECT_NEAR(player->positionMs(), 2000, 40) << "a later seek to the start position";
 }
 
 TEST_F(PlayerTest, PlayingToTheEndPausesThenReportsTheEnd)
 {
     QStringList order;
     int32_t endParam = -1;
-    QObject::connect(player.get(), &TMPVPlayer::OnPause, [&](QObject *sender) {
-        order << QStringLiteral("pause");
-        EXPECT_EQ(sender, player.get());
-    });
-    QObject::connect(player.get(), &TMPVPlayer::OnEndFile, [&](QObject *sender, int32_t param) {
+    QObject::connect(player.get(), &MpvPlayer::paused, [&]() { order << QStringLiteral("pause"); });
+    QObject::connect(player.get(), &MpvPlayer::fileEnded, [&](int32_t param) {
         order << QStringLiteral("end");
         endParam = param;
-        EXPECT_EQ(sender, static_cast<QObject *>(player->EventThread()));
     });
     PlayAndWait(testmedia::VideoWithAudio(2));
     ASSERT_TRUE(WaitFor([&] { return order.contains(QStringLiteral("end")); }, 15000));
     EXPECT_EQ(order, QStringList({"pause", "end"}));
     EXPECT_EQ(endParam, 0);
-    EXPECT_TRUE(player->IsPaused());
+    EXPECT_TRUE(player->isPaused());
 
     // Seeking away from the end turns the flag back to 0, which raises nothing.
-    player->SetPositionMs(0);
-    ASSERT_TRUE(WaitFor([&] { return player->GetPositionMs() == 0; }));
+    player->setPositionMs(0);
+    ASSERT_TRUE(WaitFor([&] { return player->positionMs() == 0; }));
     QTest::qWait(300);
     EXPECT_EQ(order.size(), 2);
 }
@@ -57,28 +53,28 @@ TEST_F(PlayerTest, EngineQuitTearsDownAndANewPlayStartsAgain)
     PlayAndWait(testmedia::VideoWithAudio());
     // A mark only this engine instance carries. (The handle's address cannot
     // tell instances apart: a new one may well be allocated where the old was.)
-    player->ApplyOption(QStringLiteral("title=first engine"));
-    ASSERT_EQ(player->GetPropertyString("title"), QStringLiteral("first engine"));
-    player->SendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
-    EXPECT_EQ(player->MPVHandle(), nullptr);
-    EXPECT_EQ(player->GetPositionMs(), 0);
-    EXPECT_EQ(player->GetPropertyString("title"), QString());
+    player->applyOption(QStringLiteral("title=first engine"));
+    ASSERT_EQ(player->propertyString("title"), QStringLiteral("first engine"));
+    player->sendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
+    EXPECT_EQ(player->handle(), nullptr);
+    EXPECT_EQ(player->positionMs(), 0);
+    EXPECT_EQ(player->propertyString("title"), QString());
 
     PlayAndWait(testmedia::VideoWithAudio());
-    EXPECT_TRUE(player->Initialized());
-    EXPECT_NE(player->MPVHandle(), nullptr);
-    EXPECT_NE(player->GetPropertyString("title"), QStringLiteral("first engine"))
+    EXPECT_TRUE(player->isInitialized());
+    EXPECT_NE(player->handle(), nullptr);
+    EXPECT_NE(player->propertyString("title"), QStringLiteral("first engine"))
         << "the old engine is still in use";
-    EXPECT_EQ(player->GetPositionMs(), 0);
+    EXPECT_EQ(player->positionMs(), 0);
 }
 
 TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
 {
     QList<int32_t> reported;
-    QObject::connect(player.get(), &TMPVPlayer::OnTimeChanged,
-                     [&](QObject *, int32_t position) { reported << position; });
-    player->AutoStartPlayback = false;
+    QObject::connect(player.get(), &MpvPlayer::positionChanged,
+                     [&](int32_t position) { reported << position; });
+    player->setAutoStartPlayback(false);
     PlayAndWait(testmedia::VideoWithAudio());
     // Paused at the first frame: once it shows, the ticks report nothing more.
     ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
@@ -89,12 +85,12 @@ TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
     EXPECT_TRUE(reported.isEmpty());
 
     // A seek moves a paused player: the ticks see it.
-    player->SetPositionMs(3000);
+    player->setPositionMs(3000);
     // (The engine lands on the frame there, a few milliseconds off.)
     ASSERT_TRUE(
         WaitFor([&] { return !reported.isEmpty() && std::abs(reported.last() - 3000) < 40; }));
     reported.clear();
-    player->SetPositionMs(0);
+    player->setPositionMs(0);
     ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
     QTest::qWait(500);
     const int32_t stillAgain = reported.last();
@@ -112,10 +108,10 @@ TEST_F(PlayerTest, ReconfigurationRefreshesTracksBeforeItIsRaised)
 {
     int32_t tracksAtVideo = -2;
     int32_t tracksAtAudio = -2;
-    QObject::connect(player.get(), &TMPVPlayer::OnVideoReconfig,
-                     [&](QObject *) { tracksAtVideo = player->LastTrackIndex(); });
-    QObject::connect(player.get(), &TMPVPlayer::OnAudioReconfig,
-                     [&](QObject *) { tracksAtAudio = player->LastTrackIndex(); });
+    QObject::connect(player.get(), &MpvPlayer::videoReconfigured,
+                     [&]() { tracksAtVideo = player->lastTrackIndex(); });
+    QObject::connect(player.get(), &MpvPlayer::audioReconfigured,
+                     [&]() { tracksAtAudio = player->lastTrackIndex(); });
     PlayAndWait(testmedia::FourTracks());
     ASSERT_TRUE(WaitFor([&] { return tracksAtVideo != -2 && tracksAtAudio != -2; }));
     EXPECT_EQ(tracksAtVideo, 3);
@@ -125,43 +121,43 @@ TEST_F(PlayerTest, ReconfigurationRefreshesTracksBeforeItIsRaised)
 TEST_F(PlayerTest, TrackListOfARealFile)
 {
     PlayAndWait(testmedia::FourTracks());
-    player->UpdateTrackList();
-    ASSERT_EQ(player->LastTrackIndex(), 3);
-    const TMPVPlayerTrackList &tracks = player->TrackList();
-    EXPECT_EQ(tracks[0].Kind, 0);
-    EXPECT_EQ(tracks[1].Kind, 1);
-    EXPECT_EQ(tracks[2].Kind, 1);
-    EXPECT_EQ(tracks[3].Kind, 2);
-    EXPECT_EQ(player->GetTrackKindName(3), QStringLiteral("Subtitle"));
-    EXPECT_EQ(player->GetTrackTitle(1), QStringLiteral("Default"));
-    EXPECT_EQ(player->GetTrackTitle(2), QStringLiteral("Commentary"));
-    EXPECT_EQ(tracks[3].Lang, QStringLiteral("eng"));
-    EXPECT_EQ(tracks[0].Codec, QStringLiteral("mpeg4"));
-    EXPECT_TRUE(tracks[1].Selected);
-    EXPECT_FALSE(tracks[2].Selected);
+    player->updateTrackList();
+    ASSERT_EQ(player->lastTrackIndex(), 3);
+    const TrackList &tracks = player->trackList();
+    EXPECT_EQ(tracks[0].kind, 0);
+    EXPECT_EQ(tracks[1].kind, 1);
+    EXPECT_EQ(tracks[2].kind, 1);
+    EXPECT_EQ(tracks[3].kind, 2);
+    EXPECT_EQ(player->trackKindName(3), QStringLiteral("Subtitle"));
+    EXPECT_EQ(player->trackTitle(1), QStringLiteral("Default"));
+    EXPECT_EQ(player->trackTitle(2), QStringLiteral("Commentary"));
+    EXPECT_EQ(tracks[3].lang, QStringLiteral("eng"));
+    EXPECT_EQ(tracks[0].codec, QStringLiteral("mpeg4"));
+    EXPECT_TRUE(tracks[1].selected);
+    EXPECT_FALSE(tracks[2].selected);
 
     // Selecting by index writes the engine's selection; the list itself waits
     // for the next refresh.
-    player->SelectTrackByIndex(2);
-    EXPECT_EQ(player->GetPropertyInt64(mpvprop::AudioId), tracks[2].ID);
-    EXPECT_TRUE(player->TrackList()[1].Selected);
-    player->UpdateTrackList();
-    EXPECT_TRUE(player->TrackList()[2].Selected);
+    player->selectTrackByIndex(2);
+    EXPECT_EQ(player->propertyInt64(mpvprop::AudioId), tracks[2].id);
+    EXPECT_TRUE(player->trackList()[1].selected);
+    player->updateTrackList();
+    EXPECT_TRUE(player->trackList()[2].selected);
 
-    player->SendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
-    EXPECT_EQ(player->LastTrackIndex(), -1);
+    player->sendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
+    EXPECT_EQ(player->lastTrackIndex(), -1);
 }
 
 TEST_F(PlayerTest, SeekEventsCarryThePosition)
 {
     QList<int32_t> seeks;
-    QObject::connect(player.get(), &TMPVPlayer::OnSeek,
-                     [&](QObject *, int32_t position) { seeks << position; });
-    player->AutoStartPlayback = false;
+    QObject::connect(player.get(), &MpvPlayer::seeked,
+                     [&](int32_t position) { seeks << position; });
+    player->setAutoStartPlayback(false);
     PlayAndWait(testmedia::VideoWithAudio());
     seeks.clear();
-    player->SetPositionMs(4000);
+    player->setPositionMs(4000);
     ASSERT_TRUE(WaitFor([&] { return !seeks.isEmpty(); }));
     // The event carries the position the engine reports when it announces the
     // seek; with sound it may already stand on the first audio frame after the
@@ -173,22 +169,22 @@ TEST_F(PlayerTest, SeekEventsCarryThePosition)
 TEST_F(PlayerTest, AsyncRepliesCarryTheirId)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    QSignalSpy gets(player.get(), &TMPVPlayer::OnGetReplyEvent);
-    QSignalSpy sets(player.get(), &TMPVPlayer::OnSetReplyEvent);
-    QSignalSpy commands(player.get(), &TMPVPlayer::OnCommandReplyEvent);
+    QSignalSpy gets(player.get(), &MpvPlayer::getReplied);
+    QSignalSpy sets(player.get(), &MpvPlayer::setReplied);
+    QSignalSpy commands(player.get(), &MpvPlayer::commandReplied);
     double volume = -1;
-    QObject::connect(player.get(), &TMPVPlayer::OnGetReplyEvent,
-                     [&](QObject *, int32_t, int32_t error, mpv_event_property *property) {
+    QObject::connect(player.get(), &MpvPlayer::getReplied,
+                     [&](int32_t, int32_t error, mpv_event_property *property) {
                          if (error == 0 && property && property->format == MPV_FORMAT_DOUBLE) {
                              volume = *static_cast<double *>(property->data);
                          }
                      });
-    player->SetPropertyDouble(mpvprop::Volume, 64.0, 7);
-    EXPECT_EQ(player->GetPropertyDouble(mpvprop::Volume, 8), 0.0);
-    player->SendCommand({QStringLiteral("seek"), 1}, 9);
+    player->setPropertyDouble(mpvprop::Volume, 64.0, 7);
+    EXPECT_EQ(player->propertyDouble(mpvprop::Volume, 8), 0.0);
+    player->sendCommand({QStringLiteral("seek"), 1}, 9);
     ASSERT_TRUE(WaitFor([&] { return !gets.isEmpty() && !sets.isEmpty() && !commands.isEmpty(); }));
-    EXPECT_EQ(sets.first().at(1).toInt(), 7);
-    EXPECT_EQ(gets.first().at(1).toInt(), 8);
-    EXPECT_EQ(commands.first().at(1).toInt(), 9);
+    EXPECT_EQ(sets.first().at(0).toInt(), 7);
+    EXPECT_EQ(gets.first().at(0).toInt(), 8);
+    EXPECT_EQ(commands.first().at(0).toInt(), 9);
     EXPECT_EQ(volume, 64.0);
 }

@@ -42,7 +42,7 @@ protected:
     QStringList engineFilterNames()
     {
         mpv_node node{};
-        if (libmpv.mpv_get_property(player->MPVHandle(), mpvprop::VideoFilters, MPV_FORMAT_NODE,
+        if (libmpv.mpv_get_property(player->handle(), mpvprop::VideoFilters, MPV_FORMAT_NODE,
                                     &node) != 0) {
             return {QStringLiteral("<unreadable>")};
         }
@@ -60,19 +60,18 @@ protected:
     // keep passing the chain into the video output.
     bool framesKeepComing(double seconds)
     {
-        const double from = player->GetPropertyDouble(mpvprop::TimePos);
-        return WaitFor(
-            [&] { return player->GetPropertyDouble(mpvprop::TimePos) >= from + seconds; }, 20000);
+        const double from = player->propertyDouble(mpvprop::TimePos);
+        return WaitFor([&] { return player->propertyDouble(mpvprop::TimePos) >= from + seconds; },
+                       20000);
     }
 
     // What the engine says of its playback, for a failure message.
     std::string playbackState()
     {
         return QStringLiteral("time-pos %1, pause %2, eof-reached %3, vo-configured %4")
-            .arg(player->GetPropertyString(mpvprop::TimePos),
-                 player->GetPropertyString(mpvprop::Pause),
-                 player->GetPropertyString(mpvprop::EofReached),
-                 player->GetPropertyString("vo-configured"))
+            .arg(player->propertyString(mpvprop::TimePos), player->propertyString(mpvprop::Pause),
+                 player->propertyString(mpvprop::EofReached),
+                 player->propertyString("vo-configured"))
             .toStdString();
     }
 
@@ -98,10 +97,10 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
 {
     // A filter whose parameters it cannot use stays in the engine's chain but
     // is dropped when the first frame reaches it: only its log tells.
-    player->LogLevel = llError;
+    player->setLogLevel(LogLevel::Error);
     QStringList errors;
-    QObject::connect(player.get(), &TMPVPlayer::OnLogMessage, player.get(),
-                     [&](QObject *, const QString &prefix, const QString &, const QString &text) {
+    QObject::connect(player.get(), &MpvPlayer::logMessage, player.get(),
+                     [&](const QString &prefix, const QString &, const QString &text) {
                          errors << (prefix + QStringLiteral(": ") + text.trimmed());
                      });
     PlayAndWait(longRedClip());
@@ -117,7 +116,7 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
             refused << QStringLiteral("%1: %2").arg(label).arg(answer);
             continue;
         }
-        EXPECT_EQ(player->LastError(), 0) << label.toStdString();
+        EXPECT_EQ(player->lastError(), 0) << label.toStdString();
         EXPECT_EQ(engineFilterNames(), QStringList{QString(preset.name)}) << label.toStdString();
         EXPECT_TRUE(framesKeepComing(0.3))
             << label.toStdString() << " stopped the video: " << playbackState();
@@ -168,17 +167,17 @@ TEST_P(ScreenshotTest, WritesAPngOfTheVideo)
     PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
     const QString output = QString::fromLatin1(GetParam());
     if (!output.isEmpty()) {
-        player->ApplyOption(QStringLiteral("vo=") + output);
-        ASSERT_EQ(player->LastError(), 0);
+        player->applyOption(QStringLiteral("vo=") + output);
+        ASSERT_EQ(player->lastError(), 0);
         ASSERT_TRUE(WaitFor([&] {
-            return player->GetPropertyString("current-vo") == output &&
-                   player->GetPropertyFlag("vo-configured");
+            return player->propertyString("current-vo") == output &&
+                   player->propertyFlag("vo-configured");
         })) << playbackState();
     }
     ASSERT_TRUE(framesKeepComing(0.2)) << playbackState();
     // What the default list ends on depends on the machine's OpenGL: ask the
     // engine which output it took.
-    const bool x11 = player->GetPropertyString("current-vo") == QLatin1String("x11");
+    const bool x11 = player->propertyString("current-vo") == QLatin1String("x11");
     const struct {
         int32_t mode;
         const char *what;
@@ -187,7 +186,7 @@ TEST_P(ScreenshotTest, WritesAPngOfTheVideo)
     for (const auto &item : modes) {
         const QString shot = directory.filePath(QStringLiteral("mode%1.png").arg(item.mode));
         const int32_t answer = player->takeScreenshot(shot, item.mode);
-        EXPECT_EQ(player->LastError(), answer) << item.what;
+        EXPECT_EQ(player->lastError(), answer) << item.what;
         if (!item.written) {
             EXPECT_LT(answer, 0) << item.what;
             EXPECT_FALSE(QFile::exists(shot)) << item.what;
@@ -216,15 +215,14 @@ TEST_F(VideoToolsTest, ScreenshotFailuresAreAnswered)
     const QString red = testmedia::SolidColour(QStringLiteral("red"));
     const QString shot = directory.filePath(QStringLiteral("shot.png"));
     EXPECT_EQ(player->takeScreenshot(shot, 1), -3);
-    EXPECT_EQ(player->LastError(), -3);
+    EXPECT_EQ(player->lastError(), -3);
 
     PlayAndWait(audio);
     EXPECT_LT(player->takeScreenshot(shot, 1), 0) << "no video";
     EXPECT_FALSE(QFile::exists(shot));
 
     PlayAndWait(red);
-    ASSERT_TRUE(WaitFor([&] { return player->GetPropertyFlag("vo-configured"); }))
-        << playbackState();
+    ASSERT_TRUE(WaitFor([&] { return player->propertyFlag("vo-configured"); })) << playbackState();
     const QString missing = directory.filePath(QStringLiteral("missing/shot.png"));
     EXPECT_LT(player->takeScreenshot(missing, 1), 0) << "folder missing";
     EXPECT_FALSE(QFile::exists(missing));

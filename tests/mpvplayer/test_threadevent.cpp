@@ -43,22 +43,22 @@ TEST(ThreadEvent, BurstFromManyThreadsIsHandledExactlyOnce)
     int runs = 0;
     bool onMainThread = true;
 
-    TMPVPlayerThreadEvent events(false);
-    events.OnEvent = [&](TMPVPlayerThreadEvent *sender) {
+    EngineEventThread events(false);
+    events.setHandler([&](EngineEventThread *sender) {
         ++runs;
         onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         EXPECT_EQ(sender, &events);
         for (int value : queue.Drain()) {
             ++seen[static_cast<size_t>(value)];
         }
-    };
+    });
 
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p) {
         threads.emplace_back([&, p] {
             for (int i = 0; i < perProducer; ++i) {
                 queue.Push(p * perProducer + i);
-                events.Wakeup();
+                events.wakeUp();
             }
         });
     }
@@ -82,17 +82,17 @@ TEST(ThreadEvent, RunPostedBeforeDestructionNeverReachesTheHandler)
 {
     int runs = 0;
     {
-        TMPVPlayerThreadEvent events(false);
-        events.OnEvent = [&](TMPVPlayerThreadEvent *) { ++runs; };
-        events.Wakeup();
+        EngineEventThread events(false);
+        events.setHandler([&](EngineEventThread *) { ++runs; });
+        events.wakeUp();
         // Give the worker time to post, but do not let the main thread run it.
         QThread::msleep(50);
-        events.OnEvent = nullptr;
+        events.setHandler(nullptr);
     }
     {
-        TMPVPlayerThreadEvent events(false);
-        events.OnEvent = [&](TMPVPlayerThreadEvent *) { ++runs; };
-        events.Wakeup();
+        EngineEventThread events(false);
+        events.setHandler([&](EngineEventThread *) { ++runs; });
+        events.wakeUp();
         QThread::msleep(50);
         // Destroyed with the handler still set: the run is withdrawn or finds
         // no owner.
@@ -103,8 +103,8 @@ TEST(ThreadEvent, RunPostedBeforeDestructionNeverReachesTheHandler)
 
 TEST(ThreadEvent, DestroyingWhileTheWorkerSleepsReturnsAndTheWorkerEnds)
 {
-    auto events = std::make_unique<TMPVPlayerThreadEvent>(false);
-    QPointer<TMPVPlayerCustomThreadEvent> worker = events->Thread;
+    auto events = std::make_unique<EngineEventThread>(false);
+    QPointer<EngineEventWorker> worker = events->worker();
     ASSERT_TRUE(QTest::qWaitFor([&] { return worker->isRunning(); }));
     QThread::msleep(20); // asleep in its wait
     events.reset();      // must not block on the worker
@@ -115,19 +115,19 @@ TEST(ThreadEvent, DestroyingWhileTheWorkerSleepsReturnsAndTheWorkerEnds)
 TEST(ThreadEvent, CreatedSuspendedWaitsForStart)
 {
     int runs = 0;
-    TMPVPlayerThreadEvent events(true);
-    events.OnEvent = [&](TMPVPlayerThreadEvent *) { ++runs; };
-    events.Wakeup();
+    EngineEventThread events(true);
+    events.setHandler([&](EngineEventThread *) { ++runs; });
+    events.wakeUp();
     QTest::qWait(50);
-    EXPECT_FALSE(events.Thread->isRunning());
+    EXPECT_FALSE(events.worker()->isRunning());
     EXPECT_EQ(runs, 0);
-    events.Start();
+    events.start();
     // The wake-up given before the start is not lost.
     EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
 }
 
 TEST(ThreadEvent, WorkerHasItsStack)
 {
-    TMPVPlayerThreadEvent events(true);
-    EXPECT_EQ(events.Thread->stackSize(), 4u * 1024 * 1024);
+    EngineEventThread events(true);
+    EXPECT_EQ(events.worker()->stackSize(), 4u * 1024 * 1024);
 }

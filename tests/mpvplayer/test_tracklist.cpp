@@ -94,14 +94,14 @@ TEST(TrackList, ReadsEveryKnownKey)
         b.Map({{"type", b.Text("sub")}, {"id", b.Int(3)}}),
         b.Map({{"type", b.Text("attachment")}, {"id", b.Int(4)}}),
     });
-    const TMPVPlayerTrackList tracks = tracklist::ReadTrackList(node);
+    const TrackList tracks = tracklist::readTrackList(node);
     ASSERT_EQ(tracks.size(), 4u);
-    EXPECT_EQ(tracks[0], (TMPVPlayerTrackInfo{0, 1, "mpeg4", "MPEG-4 part 2", "", "", "", true}));
-    EXPECT_EQ(tracks[1], (TMPVPlayerTrackInfo{1, 2, "", "", "stereo", "Commentary", "eng", false}));
-    EXPECT_EQ(tracks[2].Kind, 2);
-    EXPECT_EQ(tracks[3].Kind, 3);
-    EXPECT_EQ(tracklist::KindName(tracks[2].Kind), "Subtitle");
-    EXPECT_EQ(tracklist::KindName(tracks[3].Kind), "Unknown");
+    EXPECT_EQ(tracks[0], (TrackInfo{0, 1, "mpeg4", "MPEG-4 part 2", "", "", "", true}));
+    EXPECT_EQ(tracks[1], (TrackInfo{1, 2, "", "", "stereo", "Commentary", "eng", false}));
+    EXPECT_EQ(tracks[2].kind, 2);
+    EXPECT_EQ(tracks[3].kind, 3);
+    EXPECT_EQ(tracklist::kindName(tracks[2].kind), "Subtitle");
+    EXPECT_EQ(tracklist::kindName(tracks[3].kind), "Unknown");
 }
 
 TEST(TrackList, OddNodes)
@@ -114,14 +114,14 @@ TEST(TrackList, OddNodes)
         const char *what;
         mpv_node node;
         size_t count;
-        TMPVPlayerTrackInfo first;
+        TrackInfo first;
     } cases[] = {
         {"empty array", b.Array({}), 0, {}},
         {"not an array", b.Int(3), 0, {}},
         {"missing keys keep the reset values", b.Array({b.Map({{"title", b.Text("x")}})}), 1,
-         TMPVPlayerTrackInfo{0, 0, "", "", "", "x", "", false}},
+         TrackInfo{0, 0, "", "", "", "x", "", false}},
         {"an id above 2^31 keeps its low 32 bits", b.Array({b.Map({{"id", b.Int(0x180000005LL)}})}),
-         1, TMPVPlayerTrackInfo{0, static_cast<int32_t>(0x80000005u), "", "", "", "", "", false}},
+         1, TrackInfo{0, static_cast<int32_t>(0x80000005u), "", "", "", "", "", false}},
         {"a map without keys stores nothing", b.Array({keyless}), 1, {}},
         {"a value of the wrong format is skipped",
          b.Array({b.Map({{"title", b.Int(12345)}, {"id", b.Text("7")}, {"selected", b.Int(1)}})}),
@@ -131,7 +131,7 @@ TEST(TrackList, OddNodes)
         {"a flag other than 1 is not selected", b.Array({b.Map({{"selected", b.Flag(2)}})}), 1, {}},
     };
     for (const auto &item : cases) {
-        const TMPVPlayerTrackList tracks = tracklist::ReadTrackList(item.node);
+        const TrackList tracks = tracklist::readTrackList(item.node);
         ASSERT_EQ(tracks.size(), item.count) << item.what;
         if (item.count > 0) {
             EXPECT_EQ(tracks[0], item.first) << item.what;
@@ -141,8 +141,8 @@ TEST(TrackList, OddNodes)
 
 TEST(TrackList, KindNames)
 {
-    EXPECT_EQ(tracklist::KindName(0), "Video");
-    EXPECT_EQ(tracklist::KindName(1), "Audio");
-    EXPECT_EQ(tracklist::KindName(4), QString());
-    EXPECT_EQ(tracklist::KindName(-1), QString());
+    EXPECT_EQ(tracklist::kindName(0), "Video");
+    EXPECT_EQ(tracklist::kindName(1), "Audio");
+    EXPECT_EQ(tracklist::kindName(4), QString());
+    EXPECT_EQ(tracklist::kindName(-1), QString());
 }

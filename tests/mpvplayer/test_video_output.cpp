@@ -67,7 +67,7 @@ protected:
 TEST_F(VideoOutputTest, SoftwareOpenGLTakesTheX11OutputInsideOurWindow)
 {
     PlayTheBox();
-    EXPECT_EQ(player->GetPropertyString("current-vo"), QStringLiteral("x11"));
+    EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("x11"));
     // The engine's own top-level window would carry its class name.
     QProcess search;
     search.start(QStringLiteral("xdotool"),
@@ -82,10 +82,10 @@ TEST_F(VideoOutputTest, SoftwareOpenGLTakesTheX11OutputInsideOurWindow)
 TEST_F(VideoOutputTest, ASecondEngineStartKeepsOurDisplayConnection)
 {
     PlayTheBox();
-    player->SendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->Initialized(); }));
+    player->sendCommand({QStringLiteral("quit")});
+    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
     PlayTheBox();
-    EXPECT_EQ(player->GetPropertyString("current-vo"), QStringLiteral("x11"));
+    EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("x11"));
     // A round trip to the X server: a broken connection ends the program here.
     EXPECT_FALSE(Grab().isNull());
 }
@@ -96,7 +96,7 @@ TEST_F(VideoOutputTest, ScreenshotToFileHasTheVideosSizeAndColours)
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString file = directory.filePath(QStringLiteral("shot.png"));
-    ASSERT_EQ(player->SendCommand({QStringLiteral("screenshot-to-file"), file}), 0);
+    ASSERT_EQ(player->sendCommand({QStringLiteral("screenshot-to-file"), file}), 0);
     QImage shot;
     ASSERT_TRUE(shot.load(file, "PNG"));
     EXPECT_EQ(shot.size(), QSize(320, 240));
@@ -111,12 +111,12 @@ TEST_F(VideoOutputTest, OnScreenTextAndSubtitlesAreDrawn)
     const QRect bottom(0, 120, 320, 120);
     ASSERT_EQ(whitePixels(Grab(), QRect(0, 0, 320, 240)), 0) << "the picture has no white";
 
-    player->SendCommand({QStringLiteral("show-text"), QStringLiteral("Quorvin"), 60000});
+    player->sendCommand({QStringLiteral("show-text"), QStringLiteral("Quorvin"), 60000});
     EXPECT_TRUE(WaitFor([&] { return whitePixels(Grab(), top) > 40; })) << "no on-screen text";
-    player->SendCommand({QStringLiteral("show-text"), QString(), 0});
+    player->sendCommand({QStringLiteral("show-text"), QString(), 0});
     ASSERT_TRUE(WaitFor([&] { return whitePixels(Grab(), top) == 0; }));
 
-    player->AddTrack(2, testmedia::SubtitleFile(QStringLiteral("Quorvin subtitle")));
+    player->addTrack(2, testmedia::SubtitleFile(QStringLiteral("Quorvin subtitle")));
     EXPECT_TRUE(WaitFor([&] { return whitePixels(Grab(), bottom) > 40; })) << "no subtitle";
 }
 
@@ -145,11 +145,11 @@ TEST_F(VideoOutputTest, ZoomAndFiltersChangeThePicture)
             return item.redBefore ? isBlue(colour) : isRed(colour);
         };
         ASSERT_TRUE(showsBefore(Grab()));
-        player->ApplyOption(QString::fromLatin1(item.option));
-        EXPECT_EQ(player->LastError(), 0) << "refused";
+        player->applyOption(QString::fromLatin1(item.option));
+        EXPECT_EQ(player->lastError(), 0) << "refused";
         EXPECT_TRUE(WaitFor([&] { return showsAfter(Grab()); }))
             << rgb(Grab().pixelColor(item.point));
-        player->ApplyOption(QString::fromLatin1(item.undo));
+        player->applyOption(QString::fromLatin1(item.undo));
         EXPECT_TRUE(WaitFor([&] { return showsBefore(Grab()); }));
     }
 }

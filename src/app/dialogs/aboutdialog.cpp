@@ -23,7 +23,7 @@ QLabel *addText(QWidget *parent, const QString &text, int y, int height)
 
 } // namespace
 
-TAboutDlg::TAboutDlg(QWidget *parent) : SecondaryDialog(tr("About"), QSize(544, 432), parent)
+AboutDialog::AboutDialog(QWidget *parent) : SecondaryDialog(tr("About"), QSize(544, 432), parent)
 {
     // The text colour is set too, or a dark desktop theme would put light text
     // on the white page.
@@ -41,7 +41,7 @@ TAboutDlg::TAboutDlg(QWidget *parent) : SecondaryDialog(tr("About"), QSize(544, 
     panel->setAutoFillBackground(true);
 
     auto *icon = new QLabel(panel);
-    icon->setPixmap(pictures::AppIcon(96, devicePixelRatioF()));
+    icon->setPixmap(pictures::appIcon(96, devicePixelRatioF()));
     icon->setGeometry((PanelWidth - 96) / 2, 40, 96, 96);
 
     m_programLabel = addText(this, QString(), 40, 36);
@@ -64,14 +64,14 @@ TAboutDlg::TAboutDlg(QWidget *parent) : SecondaryDialog(tr("About"), QSize(544, 
     addText(this, tr("© 2026 the Quorvin developers"), 350, 20);
     setTexts(aboutTexts(QString()));
 
-    Button1 = new QPushButton(tr("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(544 - 24 - 90, 432 - 16 - 28, 90, 28);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
+    m_closeButton = new QPushButton(tr("OK"), this);
+    m_closeButton->setObjectName(QStringLiteral("Button1"));
+    m_closeButton->setGeometry(544 - 24 - 90, 432 - 16 - 28, 90, 28);
+    m_closeButton->setDefault(true);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::hide);
 }
 
-void TAboutDlg::setTexts(const AboutTexts &texts)
+void AboutDialog::setTexts(const AboutTexts &texts)
 {
     m_programLabel->setText(texts.program);
     m_engineLabel->setText(texts.engine);

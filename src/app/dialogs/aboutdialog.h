@@ -7,19 +7,19 @@ class QPushButton;
 struct AboutTexts;
 
 // The program's name, version and rights.
-class TAboutDlg : public SecondaryDialog {
+class AboutDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    explicit TAboutDlg(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     // What this build is made of; the engine's line changes once it runs.
     void setTexts(const AboutTexts &texts);
-
-    QPushButton *Button1 = nullptr;
 
 private:
     QLabel *m_programLabel = nullptr;
     QLabel *m_engineLabel = nullptr;
     QLabel *m_toolkitLabel = nullptr;
     QLabel *m_licenceLabel = nullptr;
+
+    QPushButton *m_closeButton = nullptr;
 };

@@ -12,136 +12,136 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TConfigDlg::TConfigDlg(QWidget *parent) : SecondaryDialog(tr("Config"), QSize(487, 292), parent)
+ConfigDialog::ConfigDialog(QWidget *parent) : SecondaryDialog(tr("Config"), QSize(487, 292), parent)
 {
-    RadioGroup1 = new QGroupBox(tr("Screenshot location"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(12, 10, 463, 110);
+    m_locationGroup = new QGroupBox(tr("Screenshot location"), this);
+    m_locationGroup->setObjectName(QStringLiteral("RadioGroup1"));
+    m_locationGroup->setGeometry(12, 10, 463, 110);
 
-    locationButtons = new QButtonGroup(this);
+    m_locationButtons = new QButtonGroup(this);
     const char *const locations[] = {QT_TR_NOOP("Same as video"), QT_TR_NOOP("Always ask"),
                                      QT_TR_NOOP("Specified directory")};
     int y = 26;
     for (int id = 0; id < 3; ++id) {
-        auto *button = new QRadioButton(tr(locations[id]), RadioGroup1);
+        auto *button = new QRadioButton(tr(locations[id]), m_locationGroup);
         button->setGeometry(14, y, 150, 22);
-        locationButtons->addButton(button, id);
+        m_locationButtons->addButton(button, id);
         y += 26;
     }
-    locationButtons->button(0)->setChecked(true);
+    m_locationButtons->button(0)->setChecked(true);
 
-    Edit1 = new QLineEdit(RadioGroup1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(170, 77, 279, 24);
+    m_directoryEdit = new QLineEdit(m_locationGroup);
+    m_directoryEdit->setObjectName(QStringLiteral("Edit1"));
+    m_directoryEdit->setGeometry(170, 77, 279, 24);
 
-    GroupBox1 = new QGroupBox(tr("Subtitles font"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(12, 128, 463, 110);
+    m_subtitleGroup = new QGroupBox(tr("Subtitles font"), this);
+    m_subtitleGroup->setObjectName(QStringLiteral("GroupBox1"));
+    m_subtitleGroup->setGeometry(12, 128, 463, 110);
 
-    Label1 = new QLabel(tr("Lorem ipsum dolor sit"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(14, 26, 435, 70);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setToolTip(tr("Click to choose the subtitle font and colour"));
+    m_subtitlePreview = new QLabel(tr("Lorem ipsum dolor sit"), m_subtitleGroup);
+    m_subtitlePreview->setObjectName(QStringLiteral("Label1"));
+    m_subtitlePreview->setGeometry(14, 26, 435, 70);
+    m_subtitlePreview->setAlignment(Qt::AlignCenter);
+    m_subtitlePreview->setCursor(Qt::PointingHandCursor);
+    m_subtitlePreview->setToolTip(tr("Click to choose the subtitle font and colour"));
     // A mid grey keeps both the usual white subtitles and dark ones readable.
-    Label1->setAutoFillBackground(true);
-    QPalette preview = Label1->palette();
+    m_subtitlePreview->setAutoFillBackground(true);
+    QPalette preview = m_subtitlePreview->palette();
     preview.setColor(QPalette::Window, QColor(0x6E, 0x6E, 0x6E));
-    Label1->setPalette(preview);
-    Label1->installEventFilter(this);
+    m_subtitlePreview->setPalette(preview);
+    m_subtitlePreview->installEventFilter(this);
 
-    FontDialog1 = new QFontDialog(this);
-    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+    m_fontDialog = new QFontDialog(this);
+    m_fontDialog->setObjectName(QStringLiteral("FontDialog1"));
 
-    Button1 = new QPushButton(tr("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(385, 252, 90, 28);
-    connect(Button1, &QPushButton::clicked, this, &TConfigDlg::Button1Click);
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    m_okButton->setGeometry(385, 252, 90, 28);
+    connect(m_okButton, &QPushButton::clicked, this, &ConfigDialog::confirm);
 }
 
-int TConfigDlg::ItemIndex() const
+int ConfigDialog::screenshotLocation() const
 {
-    return locationButtons->checkedId();
+    return m_locationButtons->checkedId();
 }
 
-void TConfigDlg::SetItemIndex(int index)
+void ConfigDialog::setScreenshotLocation(int index)
 {
-    if (QAbstractButton *button = locationButtons->button(index)) {
+    if (QAbstractButton *button = m_locationButtons->button(index)) {
         button->setChecked(true);
         return;
     }
     // An exclusive group refuses to uncheck its last checked button.
-    locationButtons->setExclusive(false);
-    for (QAbstractButton *button : locationButtons->buttons()) {
+    m_locationButtons->setExclusive(false);
+    for (QAbstractButton *button : m_locationButtons->buttons()) {
         button->setChecked(false);
     }
-    locationButtons->setExclusive(true);
+    m_locationButtons->setExclusive(true);
 }
 
-QFont TConfigDlg::SubtitleFont() const
+QFont ConfigDialog::subtitleFont() const
 {
-    return Label1->font();
+    return m_subtitlePreview->font();
 }
 
-QColor TConfigDlg::SubtitleColor() const
+QColor ConfigDialog::subtitleColor() const
 {
-    return Label1->palette().color(QPalette::WindowText);
+    return m_subtitlePreview->palette().color(QPalette::WindowText);
 }
 
-void TConfigDlg::SetSubtitleFont(const QFont &font)
+void ConfigDialog::setSubtitleFont(const QFont &font)
 {
-    Label1->setFont(font);
+    m_subtitlePreview->setFont(font);
 }
 
-void TConfigDlg::SetSubtitleColor(const QColor &color)
+void ConfigDialog::setSubtitleColor(const QColor &color)
 {
-    QPalette palette = Label1->palette();
+    QPalette palette = m_subtitlePreview->palette();
     palette.setColor(QPalette::WindowText, color);
-    Label1->setPalette(palette);
+    m_subtitlePreview->setPalette(palette);
 }
 
-void TConfigDlg::Label1Click()
+void ConfigDialog::chooseSubtitleStyle()
 {
-    FontDialog1->setCurrentFont(SubtitleFont());
-    if (ExecDialog(*FontDialog1) != QDialog::Accepted) {
+    m_fontDialog->setCurrentFont(subtitleFont());
+    if (execDialog(*m_fontDialog) != QDialog::Accepted) {
         return;
     }
-    const QFont font = FontDialog1->currentFont();
+    const QFont font = m_fontDialog->currentFont();
 
     // Cancelling the colour keeps the old one but not the whole choice: the
     // font was already confirmed.
-    QColor color = SubtitleColor();
+    QColor color = subtitleColor();
     QColorDialog colorDialog(color, this);
-    if (ExecDialog(colorDialog) == QDialog::Accepted) {
+    if (execDialog(colorDialog) == QDialog::Accepted) {
         color = colorDialog.currentColor();
     }
 
-    SetSubtitleFont(font);
-    SetSubtitleColor(color);
-    NotifyMainWindow();
+    setSubtitleFont(font);
+    setSubtitleColor(color);
+    announceSubtitleStyle();
 }
 
-void TConfigDlg::Button1Click()
+void ConfigDialog::confirm()
 {
     hide();
 }
 
-int TConfigDlg::ExecDialog(QDialog &dialog)
+int ConfigDialog::execDialog(QDialog &dialog)
 {
     return dialog.exec();
 }
 
-void TConfigDlg::NotifyMainWindow()
+void ConfigDialog::announceSubtitleStyle()
 {
     emit subtitleStyleChanged();
 }
 
-bool TConfigDlg::eventFilter(QObject *watched, QEvent *event)
+bool ConfigDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonPress &&
+    if (watched == m_subtitlePreview && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label1Click();
+        chooseSubtitleStyle();
         return true;
     }
     return QDialog::eventFilter(watched, event);

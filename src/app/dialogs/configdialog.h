@@ -15,32 +15,27 @@ class QPushButton;
 // The settings the user edits by hand: where screenshots go and how subtitles
 // look. The controls themselves hold the values; the main window reads and
 // writes them when it loads and saves config.ini.
-class TConfigDlg : public SecondaryDialog {
+class ConfigDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    explicit TConfigDlg(QWidget *parent = nullptr);
+    explicit ConfigDialog(QWidget *parent = nullptr);
 
     // Screenshot location: 0 beside the video, 1 ask each time, 2 the directory
     // in Edit1, -1 none chosen. Any other index also leaves none chosen.
-    int ItemIndex() const;
-    void SetItemIndex(int index);
+    int screenshotLocation() const;
+    void setScreenshotLocation(int index);
 
     // The subtitle style is whatever Label1 shows.
-    QFont SubtitleFont() const;
-    QColor SubtitleColor() const;
-    void SetSubtitleFont(const QFont &font);
-    void SetSubtitleColor(const QColor &color);
+    QFont subtitleFont() const;
+    QColor subtitleColor() const;
+    void setSubtitleFont(const QFont &font);
+    void setSubtitleColor(const QColor &color);
 
     // Lets the user pick a font, then a colour, and hands the result to the player.
-    void Label1Click();
-    void Button1Click();
+    void chooseSubtitleStyle();
+    void confirm();
 
-    QGroupBox *RadioGroup1 = nullptr;
-    QLineEdit *Edit1 = nullptr; // screenshot directory
-    QGroupBox *GroupBox1 = nullptr;
-    QLabel *Label1 = nullptr; // subtitle preview
-    QFontDialog *FontDialog1 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLineEdit *directoryEdit() const { return m_directoryEdit; }
 
 signals:
     // The user confirmed a new subtitle font (and perhaps colour); the dialog
@@ -48,14 +43,21 @@ signals:
     void subtitleStyleChanged();
 
 protected:
-    // Both modal runs of Label1Click pass through here so a test can answer
+    // Both modal runs of chooseSubtitleStyle pass through here so a test can answer
     // them without a user.
-    virtual int ExecDialog(QDialog &dialog);
+    virtual int execDialog(QDialog &dialog);
     // Kept apart so a test can observe the announcement as it happens.
-    virtual void NotifyMainWindow();
+    virtual void announceSubtitleStyle();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QButtonGroup *locationButtons = nullptr;
+    QButtonGroup *m_locationButtons = nullptr;
+
+    QGroupBox *m_locationGroup = nullptr;
+    QLineEdit *m_directoryEdit = nullptr; // screenshot directory
+    QGroupBox *m_subtitleGroup = nullptr;
+    QLabel *m_subtitlePreview = nullptr; // subtitle preview
+    QFontDialog *m_fontDialog = nullptr;
+    QPushButton *m_okButton = nullptr;
 };

@@ -8,25 +8,26 @@
 namespace {
 
 struct Row {
-    QLineEdit *TInfoDlg::*edit;
+    QLineEdit *DetailsDialog::*edit;
     const char *name;
     const char *caption;
 };
 
-const Row rows[] = {
-    {&TInfoDlg::Edit1, "Edit1", QT_TRANSLATE_NOOP("TInfoDlg", "Resolution")},
-    {&TInfoDlg::Edit2, "Edit2", QT_TRANSLATE_NOOP("TInfoDlg", "Duration")},
-    {&TInfoDlg::Edit3, "Edit3", QT_TRANSLATE_NOOP("TInfoDlg", "FPS")},
-    {&TInfoDlg::Edit4, "Edit4", QT_TRANSLATE_NOOP("TInfoDlg", "Frames")},
-    {&TInfoDlg::Edit5, "Edit5", QT_TRANSLATE_NOOP("TInfoDlg", "Video Codec")},
-    {&TInfoDlg::Edit6, "Edit6", QT_TRANSLATE_NOOP("TInfoDlg", "Audio Codec")},
-    {&TInfoDlg::Edit7, "Edit7", QT_TRANSLATE_NOOP("TInfoDlg", "Container")},
-};
-
 } // namespace
 
-TInfoDlg::TInfoDlg(QWidget *parent) : SecondaryDialog(tr("File details"), QSize(286, 292), parent)
+DetailsDialog::DetailsDialog(QWidget *parent)
+    : SecondaryDialog(tr("File details"), QSize(286, 292), parent)
 {
+    static const Row rows[] = {
+        {&DetailsDialog::m_resolutionEdit, "Edit1", QT_TRANSLATE_NOOP("TInfoDlg", "Resolution")},
+        {&DetailsDialog::m_durationEdit, "Edit2", QT_TRANSLATE_NOOP("TInfoDlg", "Duration")},
+        {&DetailsDialog::m_fpsEdit, "Edit3", QT_TRANSLATE_NOOP("TInfoDlg", "FPS")},
+        {&DetailsDialog::m_frameCountEdit, "Edit4", QT_TRANSLATE_NOOP("TInfoDlg", "Frames")},
+        {&DetailsDialog::m_videoCodecEdit, "Edit5", QT_TRANSLATE_NOOP("TInfoDlg", "Video Codec")},
+        {&DetailsDialog::m_audioCodecEdit, "Edit6", QT_TRANSLATE_NOOP("TInfoDlg", "Audio Codec")},
+        {&DetailsDialog::m_containerEdit, "Edit7", QT_TRANSLATE_NOOP("TInfoDlg", "Container")},
+    };
+
     int y = 12;
     for (const Row &row : rows) {
         auto *label = new QLabel(tr(row.caption), this);
@@ -42,9 +43,9 @@ TInfoDlg::TInfoDlg(QWidget *parent) : SecondaryDialog(tr("File details"), QSize(
         y += 34;
     }
 
-    Button1 = new QPushButton(tr("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry((286 - 90) / 2, 252, 90, 28);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
+    m_closeButton = new QPushButton(tr("OK"), this);
+    m_closeButton->setObjectName(QStringLiteral("Button1"));
+    m_closeButton->setGeometry((286 - 90) / 2, 252, 90, 28);
+    m_closeButton->setDefault(true);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::hide);
 }

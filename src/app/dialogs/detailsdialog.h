@@ -6,17 +6,26 @@ class QLineEdit;
 class QPushButton;
 
 // Shows the playing file's properties; the main window fills the fields.
-class TInfoDlg : public SecondaryDialog {
+class DetailsDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    explicit TInfoDlg(QWidget *parent = nullptr);
+    explicit DetailsDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; // resolution
-    QLineEdit *Edit2 = nullptr; // duration
-    QLineEdit *Edit3 = nullptr; // frames per second
-    QLineEdit *Edit4 = nullptr; // frame count
-    QLineEdit *Edit5 = nullptr; // video codec
-    QLineEdit *Edit6 = nullptr; // audio codec
-    QLineEdit *Edit7 = nullptr; // container
-    QPushButton *Button1 = nullptr;
+    QLineEdit *resolutionEdit() const { return m_resolutionEdit; }
+    QLineEdit *durationEdit() const { return m_durationEdit; }
+    QLineEdit *fpsEdit() const { return m_fpsEdit; }
+    QLineEdit *frameCountEdit() const { return m_frameCountEdit; }
+    QLineEdit *videoCodecEdit() const { return m_videoCodecEdit; }
+    QLineEdit *audioCodecEdit() const { return m_audioCodecEdit; }
+    QLineEdit *containerEdit() const { return m_containerEdit; }
+
+private:
+    QLineEdit *m_resolutionEdit = nullptr; // resolution
+    QLineEdit *m_durationEdit = nullptr;   // duration
+    QLineEdit *m_fpsEdit = nullptr;        // frames per second
+    QLineEdit *m_frameCountEdit = nullptr; // frame count
+    QLineEdit *m_videoCodecEdit = nullptr; // video codec
+    QLineEdit *m_audioCodecEdit = nullptr; // audio codec
+    QLineEdit *m_containerEdit = nullptr;  // container
+    QPushButton *m_closeButton = nullptr;
 };

@@ -4,11 +4,11 @@
 
 namespace {
 
-QString firstCodec(const TMPVPlayerTrackList &tracks, int32_t kind)
+QString firstCodec(const TrackList &tracks, int32_t kind)
 {
-    for (const TMPVPlayerTrackInfo &track : tracks) {
-        if (track.Kind == kind) {
-            return track.Codec;
+    for (const TrackInfo &track : tracks) {
+        if (track.kind == kind) {
+            return track.codec;
         }
     }
     return QString();
@@ -20,7 +20,7 @@ DetailsTexts detailsTexts(const DetailsValues &values, const QLocale &locale)
 {
     DetailsTexts texts;
     texts.resolution = QStringLiteral("%1x%2").arg(values.width).arg(values.height);
-    texts.duration = displaytext::FormatTime(values.durationMs);
+    texts.duration = displaytext::formatTime(values.durationMs);
     // The engine forces the C library's numbers to "C", so printf-style
     // formatting would always give a point: the user's format comes from Qt.
     texts.fps = locale.toString(values.fps, 'f', 3);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <mpvplayer/tracklist.h>
-
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <mpvplayer/tracklist.h>
 
 // What the file-details dialog is filled from, read from the player at the
 // moment the user asks.
@@ -14,7 +13,7 @@ struct DetailsValues {
     int64_t durationMs = 0;
     double fps = 0.0;
     int64_t frameCount = 0;
-    TMPVPlayerTrackList tracks;
+    TrackList tracks;
     QString fileFormat;
 };
 

@@ -13,7 +13,7 @@ SecondaryDialog::SecondaryDialog(const QString &title, QSize size, QWidget *pare
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void SecondaryDialog::ShowDialog()
+void SecondaryDialog::showDialog()
 {
     show();
     raise();

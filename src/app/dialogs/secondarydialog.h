@@ -10,5 +10,5 @@ public:
     SecondaryDialog(const QString &title, QSize size, QWidget *parent);
 
     // Shows the dialog, or brings it to the front when it is open already.
-    void ShowDialog();
+    void showDialog();
 };

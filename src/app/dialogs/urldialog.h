@@ -6,18 +6,19 @@ class QLineEdit;
 class QPushButton;
 
 // Asks for the address of a stream or a remote file.
-class TWebDlg : public SecondaryDialog {
+class UrlDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    explicit TWebDlg(QWidget *parent = nullptr);
+    explicit UrlDialog(QWidget *parent = nullptr);
 
     // Passes the address on and closes; the text stays for the next visit.
-    void Button1Click();
-
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button1 = nullptr;
+    void confirmUrl();
 
 signals:
     // The address exactly as typed; checking it is the player's business.
-    void UrlChosen(const QString &url);
+    void urlChosen(const QString &url);
+
+private:
+    QLineEdit *m_urlEdit = nullptr;
+    QPushButton *m_openButton = nullptr;
 };

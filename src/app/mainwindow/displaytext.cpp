@@ -4,7 +4,7 @@
 
 namespace displaytext {
 
-QString FileNamePart(const QString &path)
+QString fileNamePart(const QString &path)
 {
     qsizetype cut = -1;
     for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')}) {
@@ -13,12 +13,12 @@ QString FileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
-QString WindowCaption(const QString &path)
+QString windowCaption(const QString &path)
 {
-    return FileNamePart(path) + QStringLiteral(" - ") + QLatin1String(ProgramTitle);
+    return fileNamePart(path) + QStringLiteral(" - ") + QLatin1String(ProgramTitle);
 }
 
-QString FormatTime(int64_t ms)
+QString formatTime(int64_t ms)
 {
     constexpr int64_t day = 24LL * 3600 * 1000;
     int64_t ofDay = ms % day;
@@ -31,7 +31,7 @@ QString FormatTime(int64_t ms)
                              static_cast<long long>(seconds % 60));
 }
 
-int32_t RoundedRatio(int64_t numerator, int64_t denominator)
+int32_t roundedRatio(int64_t numerator, int64_t denominator)
 {
     if (denominator == 0) {
         return 0;

@@ -55,7 +55,7 @@ QLabel *makeTimeLabel(QWidget *parent, const char *name, int left)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QLatin1String(displaytext::ProgramTitle));
     setMinimumSize(320, 240);
@@ -69,46 +69,47 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    mpv = named(new TMPVPlayer(central), "mpv");
-    mpv->SetRendererMode(rmOpenGL); // as the window is designed; FormCreate embeds instead
-    mpv->AutoStartPlayback = true;
-    mpv->AutoLoadSubtitle = true;
-    mpv->KeepAspect = true;
-    mpv->LogLevel = llStatus;
+    m_player = named(new MpvPlayer(central), "mpv");
+    m_player->setRendererMode(
+        RenderMode::OpenGL); // as the window is designed; preparePlayer embeds instead
+    m_player->setAutoStartPlayback(true);
+    m_player->setAutoLoadSubtitle(true);
+    m_player->setKeepAspect(true);
+    m_player->setLogLevel(LogLevel::Status);
 
-    Splitter1 = named(new SplitterBar(central), "Splitter1");
-    Splitter1->hide();
+    m_playlistSplitter = named(new SplitterBar(central), "Splitter1");
+    m_playlistSplitter->hide();
     createPlaylistPanel(central);
-    Splitter1->SetResized(m_playlistPanel);
-    row->addWidget(mpv, 1);
-    row->addWidget(Splitter1);
+    m_playlistSplitter->setResized(m_playlistPanel);
+    row->addWidget(m_player, 1);
+    row->addWidget(m_playlistSplitter);
     row->addWidget(m_playlistPanel);
     column->addLayout(row, 1);
 
-    CreateControlPanel();
-    column->addWidget(Panel3);
-    StatusBar1 = named(new QFrame(central), "StatusBar1");
-    static_cast<QFrame *>(StatusBar1)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar1->setFixedHeight(23);
-    column->addWidget(StatusBar1);
+    createControlPanel();
+    column->addWidget(m_controlPanel);
+    m_statusStrip = named(new QFrame(central), "StatusBar1");
+    static_cast<QFrame *>(m_statusStrip)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusStrip->setFixedHeight(23);
+    column->addWidget(m_statusStrip);
     setCentralWidget(central);
 
-    CreateMenus();
-    ConnectControls();
+    createMenus();
+    connectControls();
     connectVideoTools();
     connectTracksAndDialogs();
-    FormCreate();
+    preparePlayer();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::CreateControlPanel()
+void MainWindow::createControlPanel()
 {
-    Panel3 = named(new QWidget, "Panel3");
-    Panel3->setFixedHeight(82);
+    m_controlPanel = named(new QWidget, "Panel3");
+    m_controlPanel->setFixedHeight(82);
 
-    CurTime = makeTimeLabel(Panel3, "CurTime", 8);
-    auto *bar = named(new QFrame(Panel3), "Panel1");
+    m_positionLabel = makeTimeLabel(m_controlPanel, "CurTime", 8);
+    auto *bar = named(new QFrame(m_controlPanel), "Panel1");
     bar->setGeometry(56, 8, 352, 20);
     bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     bar->setLineWidth(1);
@@ -116,67 +117,67 @@ void TForm1::CreateControlPanel()
     QPalette white = bar->palette();
     white.setColor(QPalette::Window, Qt::white);
     bar->setPalette(white);
-    Panel1 = bar;
-    Panel2 = named(new QWidget(Panel1), "Panel2");
-    // The fill starts inside the sunken border; FitProgressFill keeps it there
+    m_progressBar = bar;
+    m_progressFill = named(new QWidget(m_progressBar), "Panel2");
+    // The fill starts inside the sunken border; fitProgressFill keeps it there
     // on the right and below too.
-    Panel2->setGeometry(bar->contentsRect().x(), bar->contentsRect().y(), 0,
-                        bar->contentsRect().height());
-    Panel2->setAutoFillBackground(true);
+    m_progressFill->setGeometry(bar->contentsRect().x(), bar->contentsRect().y(), 0,
+                                bar->contentsRect().height());
+    m_progressFill->setAutoFillBackground(true);
     // The fill grows a pixel at a time while a file plays: it is one flat
     // colour, so only the strip it gains needs painting, not all of it again.
-    Panel2->setAttribute(Qt::WA_StaticContents);
-    QPalette shadow = Panel2->palette();
+    m_progressFill->setAttribute(Qt::WA_StaticContents);
+    QPalette shadow = m_progressFill->palette();
     shadow.setColor(QPalette::Window, shadow.color(QPalette::Dark));
-    Panel2->setPalette(shadow);
-    TotalTime = makeTimeLabel(Panel3, "TotalTime", 504);
+    m_progressFill->setPalette(shadow);
+    m_durationLabel = makeTimeLabel(m_controlPanel, "TotalTime", 504);
 
     const qreal dpr = devicePixelRatioF();
     const auto button = [&](const char *name, int left, pictures::Button picture) {
-        auto *speedButton = named(new QToolButton(Panel3), name);
+        auto *speedButton = named(new QToolButton(m_controlPanel), name);
         speedButton->setGeometry(left, 40, 32, 32);
         speedButton->setIconSize(QSize(24, 24));
-        speedButton->setIcon(QIcon(pictures::ButtonPicture(picture, dpr)));
+        speedButton->setIcon(QIcon(pictures::buttonPicture(picture, dpr)));
         speedButton->setAutoRaise(true);
         speedButton->setFocusPolicy(Qt::NoFocus);
         return speedButton;
     };
-    SpeedButton9 = button("SpeedButton9", 8, pictures::Button::Pause);
-    SpeedButton1 = button("SpeedButton1", 8, pictures::Button::Play);
-    SpeedButton1->hide();
-    SpeedButton8 = button("SpeedButton8", 48, pictures::Button::Stop);
-    SpeedButton7 = button("SpeedButton7", 88, pictures::Button::Back10);
-    SpeedButton2 = button("SpeedButton2", 128, pictures::Button::Forward10);
-    SpeedButton4 = button("SpeedButton4", 168, pictures::Button::Playlist);
+    m_pauseButton = button("SpeedButton9", 8, pictures::Button::Pause);
+    m_playButton = button("SpeedButton1", 8, pictures::Button::Play);
+    m_playButton->hide();
+    m_stopButton = button("SpeedButton8", 48, pictures::Button::Stop);
+    m_backButton = button("SpeedButton7", 88, pictures::Button::Back10);
+    m_forwardButton = button("SpeedButton2", 128, pictures::Button::Forward10);
+    m_playlistButton = button("SpeedButton4", 168, pictures::Button::Playlist);
 
-    Image1 = named(new ClickableImage(Panel3), "Image1");
-    Image1->setGeometry(356, 44, 85, 26);
-    Image1->setPixmap(pictures::VolumeBackdrop(dpr));
-    Image2 = named(new ClickableImage(Panel3), "Image2");
-    Image2->setGeometry(356, 44, 85, 26);
-    Image2->setPixmap(pictures::VolumeFill(dpr));
+    m_volumeSlider = named(new ClickableImage(m_controlPanel), "Image1");
+    m_volumeSlider->setGeometry(356, 44, 85, 26);
+    m_volumeSlider->setPixmap(pictures::volumeBackdrop(dpr));
+    m_volumeFill = named(new ClickableImage(m_controlPanel), "Image2");
+    m_volumeFill->setGeometry(356, 44, 85, 26);
+    m_volumeFill->setPixmap(pictures::volumeFill(dpr));
 
-    SpeedButton3 = button("SpeedButton3", 456, pictures::Button::Speaker);
-    SpeedButton10 = button("SpeedButton10", 456, pictures::Button::SpeakerMuted);
-    SpeedButton10->hide();
-    SpeedButton5 = button("SpeedButton5", 496, pictures::Button::Speedometer);
-    SpeedButton6 = button("SpeedButton6", 538, pictures::Button::Fullscreen);
+    m_muteButton = button("SpeedButton3", 456, pictures::Button::Speaker);
+    m_unmuteButton = button("SpeedButton10", 456, pictures::Button::SpeakerMuted);
+    m_unmuteButton->hide();
+    m_speedButton = button("SpeedButton5", 496, pictures::Button::Speedometer);
+    m_fullscreenButton = button("SpeedButton6", 538, pictures::Button::Fullscreen);
 }
 
-void TForm1::CreateMenus()
+void MainWindow::createMenus()
 {
-    MainMenu1 = named(menuBar(), "MainMenu1");
-    QMenu *file = MainMenu1->addMenu(QStringLiteral("File"));
-    MenuItem2 = addItem(file, "MenuItem2", QStringLiteral("Open"));
-    MenuItem3 = addItem(file, "MenuItem3", QStringLiteral("Save as"));
-    MenuItem22 = addItem(file, "MenuItem22", QStringLiteral("Screenshot"));
+    m_menuBar = named(menuBar(), "MainMenu1");
+    QMenu *file = m_menuBar->addMenu(QStringLiteral("File"));
+    m_openAction = addItem(file, "MenuItem2", QStringLiteral("Open"));
+    m_saveAsAction = addItem(file, "MenuItem3", QStringLiteral("Save as"));
+    m_screenshotAction = addItem(file, "MenuItem22", QStringLiteral("Screenshot"));
     file->addSeparator();
-    MenuItem8 = addItem(file, "MenuItem8", QStringLiteral("Open from URL"));
+    m_openUrlAction = addItem(file, "MenuItem8", QStringLiteral("Open from URL"));
     file->addSeparator();
-    MenuItem4 = addItem(file, "MenuItem4", QStringLiteral("Exit"));
+    m_exitAction = addItem(file, "MenuItem4", QStringLiteral("Exit"));
 
-    QMenu *video = MainMenu1->addMenu(QStringLiteral("Video"));
-    MenuItem25 = named(video->addMenu(QStringLiteral("Filters")), "MenuItem25");
+    QMenu *video = m_menuBar->addMenu(QStringLiteral("Video"));
+    m_filtersMenu = named(video->addMenu(QStringLiteral("Filters")), "MenuItem25");
     const struct {
         const char *name;
         const char *caption;
@@ -184,9 +185,9 @@ void TForm1::CreateMenus()
                    {"MenuItem30", "Smart Blur"}, {"MenuItem28", "Denoise"},
                    {"MenuItem29", "Vibrance"},   {"MenuItem31", "Vintage"}};
     for (const auto &filter : filters) {
-        addItem(MenuItem25, filter.name, QLatin1String(filter.caption))->setCheckable(true);
+        addItem(m_filtersMenu, filter.name, QLatin1String(filter.caption))->setCheckable(true);
     }
-    MenuItem32 = named(video->addMenu(QStringLiteral("Zoom")), "MenuItem32");
+    m_zoomMenu = named(video->addMenu(QStringLiteral("Zoom")), "MenuItem32");
     const struct {
         const char *name;
         const char *caption;
@@ -195,22 +196,22 @@ void TForm1::CreateMenus()
                  {"MenuItem35", "150%"},
                  {"MenuItem36", "200%"}};
     for (const auto &zoom : zooms) {
-        addItem(MenuItem32, zoom.name, QLatin1String(zoom.caption));
+        addItem(m_zoomMenu, zoom.name, QLatin1String(zoom.caption));
     }
 
-    MenuItem5 = named(MainMenu1->addMenu(QStringLiteral("Subtitles")), "MenuItem5");
-    MenuItem7 = addItem(MenuItem5, "MenuItem7", QStringLiteral("Load from file"));
-    Separator2 = named(MenuItem5->addSeparator(), "Separator2");
-    Separator2->setVisible(false);
-    MenuItem6 = named(MainMenu1->addMenu(QStringLiteral("Audio")), "MenuItem6");
-    QMenu *info = MainMenu1->addMenu(QStringLiteral("Info"));
-    MenuItem23 = addItem(info, "MenuItem23", QStringLiteral("Video Info"));
-    QMenu *options = MainMenu1->addMenu(QStringLiteral("Options"));
-    MenuItem20 = addItem(options, "MenuItem20", QStringLiteral("Configure"));
-    QMenu *help = MainMenu1->addMenu(QStringLiteral("Help"));
-    MenuItem19 = addItem(help, "MenuItem19", QStringLiteral("About"));
+    m_subtitlesMenu = named(m_menuBar->addMenu(QStringLiteral("Subtitles")), "MenuItem5");
+    m_loadSubtitleAction = addItem(m_subtitlesMenu, "MenuItem7", QStringLiteral("Load from file"));
+    m_subtitleTracksSeparator = named(m_subtitlesMenu->addSeparator(), "Separator2");
+    m_subtitleTracksSeparator->setVisible(false);
+    m_audioMenu = named(m_menuBar->addMenu(QStringLiteral("Audio")), "MenuItem6");
+    QMenu *info = m_menuBar->addMenu(QStringLiteral("Info"));
+    m_detailsAction = addItem(info, "MenuItem23", QStringLiteral("Video Info"));
+    QMenu *options = m_menuBar->addMenu(QStringLiteral("Options"));
+    m_configureAction = addItem(options, "MenuItem20", QStringLiteral("Configure"));
+    QMenu *help = m_menuBar->addMenu(QStringLiteral("Help"));
+    m_aboutAction = addItem(help, "MenuItem19", QStringLiteral("About"));
 
-    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    m_speedMenu = named(new QMenu(this), "PopupMenu1");
     const struct {
         const char *name;
         const char *caption;
@@ -220,107 +221,108 @@ void TForm1::CreateMenus()
         {"MenuItem9", "1x", 100},   {"MenuItem13", "1.25x", 125}, {"MenuItem14", "1.5x", 150},
         {"MenuItem10", "2x", 200},  {"MenuItem12", "3x", 300},    {"MenuItem11", "4x", 400}};
     for (const auto &speed : speeds) {
-        addItem(PopupMenu1, speed.name, QLatin1String(speed.caption))->setData(speed.tag);
+        addItem(m_speedMenu, speed.name, QLatin1String(speed.caption))->setData(speed.tag);
     }
 
-    PopupMenu2 = m_playlistPanel->contextMenu();
+    m_playlistMenu = m_playlistPanel->contextMenu();
 
-    PopupMenu3 = named(new QMenu(this), "PopupMenu3");
-    MenuItem42 = addItem(PopupMenu3, "MenuItem42", QStringLiteral("Screenshot"));
-    PopupMenu3->addSeparator();
-    MenuItem43 = addItem(PopupMenu3, "MenuItem43", QStringLiteral("Play"));
-    MenuItem41 = addItem(PopupMenu3, "MenuItem41", QStringLiteral("Pause"));
-    PopupMenu3->addSeparator();
-    MenuItem40 = addItem(PopupMenu3, "MenuItem40", QStringLiteral("Fullscreen"));
-    mpv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(mpv, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu3->popup(mpv->mapToGlobal(at)); });
+    m_videoMenu = named(new QMenu(this), "PopupMenu3");
+    m_popupScreenshotAction = addItem(m_videoMenu, "MenuItem42", QStringLiteral("Screenshot"));
+    m_videoMenu->addSeparator();
+    m_popupPlayAction = addItem(m_videoMenu, "MenuItem43", QStringLiteral("Play"));
+    m_popupPauseAction = addItem(m_videoMenu, "MenuItem41", QStringLiteral("Pause"));
+    m_videoMenu->addSeparator();
+    m_popupFullscreenAction = addItem(m_videoMenu, "MenuItem40", QStringLiteral("Fullscreen"));
+    m_player->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_player, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_videoMenu->popup(m_player->mapToGlobal(at)); });
 
-    connect(MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
+    connect(m_openAction, &QAction::triggered, this, &MainWindow::openFile);
     // Exit closes the window as its close button does, settings saved.
-    connect(MenuItem4, &QAction::triggered, this, &QWidget::close);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 }
 
-void TForm1::FormCreate()
+void MainWindow::preparePlayer()
 {
-    if (!mpv->IsLibraryAvailable()) {
+    if (!m_player->isLibraryAvailable()) {
         QMessageBox::warning(this, QLatin1String(displaytext::ProgramTitle),
-                             QStringLiteral("%1 is missing").arg(mpv->LibraryFileName()));
+                             QStringLiteral("%1 is missing").arg(m_player->libraryFileName()));
     }
-    Filters = 0;
-    IsFullscreen = false;
-    mpv->SetRendererMode(rmEmbedding);
-    Started = false;
+    m_filters = 0;
+    m_fullscreen = false;
+    m_player->setRendererMode(RenderMode::Embedding);
+    m_started = false;
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    FormShow();
+    startOnFirstShow();
 }
 
-void TForm1::FormShow()
+void MainWindow::startOnFirstShow()
 {
-    if (Started) {
+    if (m_started) {
         return;
     }
-    Started = true;
+    m_started = true;
     if (!m_startFile.isEmpty()) {
-        PlayFile(m_startFile);
+        playFile(m_startFile);
     }
 }
 
-void TForm1::setStartFile(const QString &path)
+void MainWindow::setStartFile(const QString &path)
 {
     m_startFile = path;
 }
 
-void TForm1::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    layOutControlPanel();
 }
 
-void TForm1::FormResize()
+void MainWindow::layOutControlPanel()
 {
-    const PanelLayout layout =
-        LayOutPanel(width(), {TotalTime->width(), SpeedButton6->width(), Image1->width()});
-    Panel1->setGeometry(layout.progressLeft, Panel1->y(), layout.progressWidth, Panel1->height());
-    SpeedButton6->move(layout.fullscreenLeft, SpeedButton6->y());
-    SpeedButton5->move(layout.speedLeft, SpeedButton5->y());
-    SpeedButton3->move(layout.muteLeft, SpeedButton3->y());
-    SpeedButton10->move(layout.muteLeft, SpeedButton10->y());
-    Image1->move(layout.sliderLeft, Image1->y());
-    Image2->move(layout.sliderLeft, Image2->y());
-    TotalTime->move(layout.totalTimeLeft, TotalTime->y());
-    FitProgressFill();
-    LetButtonsShowThroughSlider();
+    const PanelLayout layout = layOutPanel(
+        width(), {m_durationLabel->width(), m_fullscreenButton->width(), m_volumeSlider->width()});
+    m_progressBar->setGeometry(layout.progressLeft, m_progressBar->y(), layout.progressWidth,
+                               m_progressBar->height());
+    m_fullscreenButton->move(layout.fullscreenLeft, m_fullscreenButton->y());
+    m_speedButton->move(layout.speedLeft, m_speedButton->y());
+    m_muteButton->move(layout.muteLeft, m_muteButton->y());
+    m_unmuteButton->move(layout.muteLeft, m_unmuteButton->y());
+    m_volumeSlider->move(layout.sliderLeft, m_volumeSlider->y());
+    m_volumeFill->move(layout.sliderLeft, m_volumeFill->y());
+    m_durationLabel->move(layout.totalTimeLeft, m_durationLabel->y());
+    fitProgressFill();
+    letButtonsShowThroughSlider();
 }
 
-void TForm1::FitProgressFill()
+void MainWindow::fitProgressFill()
 {
     // The fill's width follows the whole bar and may pass its end (a position
     // beyond the duration); the bar would clip it only at its outer edge, so
     // the fill clips itself at the border's inner edge.
-    const QRect inner = Panel1->contentsRect();
-    Panel2->setMask(QRect(QPoint(0, 0), inner.size()));
+    const QRect inner = m_progressBar->contentsRect();
+    m_progressFill->setMask(QRect(QPoint(0, 0), inner.size()));
 }
 
-void TForm1::LetButtonsShowThroughSlider()
+void MainWindow::letButtonsShowThroughSlider()
 {
     // At narrow widths the slider lies over buttons of the left-hand group.
     // Above its wedge it draws nothing and the buttons show through: a press
     // there belongs to the button under it, a press on the wedge to the slider.
-    static const QRegion wedge(pictures::VolumeFill(1.0).mask());
-    const QRect slider = Image1->geometry();
+    static const QRegion wedge(pictures::volumeFill(1.0).mask());
+    const QRect slider = m_volumeSlider->geometry();
     QRegion shape(QRect(QPoint(0, 0), slider.size()));
-    for (const QToolButton *button : Panel3->findChildren<QToolButton *>()) {
+    for (const QToolButton *button : m_controlPanel->findChildren<QToolButton *>()) {
         const QRect under = button->geometry().intersected(slider).translated(-slider.topLeft());
         shape -= QRegion(under).subtracted(wedge);
     }
     // Both pictures take the shape: the fill lies over the backdrop and answers
     // presses too, and keeps the backdrop's shape at any width the volume gives it.
-    for (ClickableImage *image : {Image1, Image2}) {
+    for (ClickableImage *image : {m_volumeSlider, m_volumeFill}) {
         if (shape == QRegion(QRect(QPoint(0, 0), slider.size()))) {
             image->clearMask();
         } else {
@@ -329,13 +331,13 @@ void TForm1::LetButtonsShowThroughSlider()
     }
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    saveOnClose();
     event->accept();
 }
 
-void TForm1::FormClose()
+void MainWindow::saveOnClose()
 {
-    SaveConfig();
+    saveConfig();
 }

@@ -17,8 +17,8 @@ class QMenuBar;
 class QTableView;
 class QToolButton;
 class QWidget;
-class TConfigDlg;
-class TMPVPlayer;
+class ConfigDialog;
+class MpvPlayer;
 class ClickableImage;
 class SplitterBar;
 namespace videotools {
@@ -27,41 +27,70 @@ class FileCopier;
 class Playlist;
 class PlaylistLoader;
 class PlaylistPanel;
-class TAboutDlg;
-class TInfoDlg;
-class TWebDlg;
+class AboutDialog;
+class DetailsDialog;
+class UrlDialog;
 class TrackMenus;
+
+// Designer names (those of the original designer description, kept as each
+// control's objectName) and what holds them now:
+//   classes: TForm1 -> MainWindow, TConfigDlg -> ConfigDialog, TInfoDlg -> DetailsDialog,
+//     TWebDlg -> UrlDialog, TAboutDlg -> AboutDialog, TMPVPlayer -> MpvPlayer.
+//   MainWindow: mpv -> m_player, Panel3 -> m_controlPanel, StatusBar1 -> m_statusStrip,
+//     SG -> m_playlistGrid, Splitter1 -> m_playlistSplitter, CurTime -> m_positionLabel,
+//     Panel1 -> m_progressBar, Panel2 -> m_progressFill, TotalTime -> m_durationLabel,
+//     SpeedButton1 -> m_playButton, SpeedButton2 -> m_forwardButton, SpeedButton3 -> m_muteButton,
+//     SpeedButton4 -> m_playlistButton, SpeedButton5 -> m_speedButton,
+//     SpeedButton6 -> m_fullscreenButton, SpeedButton7 -> m_backButton,
+//     SpeedButton8 -> m_stopButton, SpeedButton9 -> m_pauseButton, SpeedButton10 -> m_unmuteButton,
+//     Image1 -> m_volumeSlider, Image2 -> m_volumeFill, MainMenu1 -> m_menuBar,
+//     MenuItem2 -> m_openAction, MenuItem3 -> m_saveAsAction, MenuItem22 -> m_screenshotAction,
+//     MenuItem8 -> m_openUrlAction, MenuItem4 -> m_exitAction, MenuItem25 -> m_filtersMenu,
+//     MenuItem32 -> m_zoomMenu, MenuItem5 -> m_subtitlesMenu, MenuItem7 -> m_loadSubtitleAction,
+//     Separator2 -> m_subtitleTracksSeparator, MenuItem6 -> m_audioMenu,
+//     MenuItem23 -> m_detailsAction, MenuItem20 -> m_configureAction, MenuItem19 -> m_aboutAction,
+//     PopupMenu1 -> m_speedMenu, PopupMenu2 -> m_playlistMenu, PopupMenu3 -> m_videoMenu,
+//     MenuItem42 -> m_popupScreenshotAction, MenuItem43 -> m_popupPlayAction,
+//     MenuItem41 -> m_popupPauseAction, MenuItem40 -> m_popupFullscreenAction.
+//   ConfigDialog: RadioGroup1 -> m_locationGroup, Edit1 -> m_directoryEdit,
+//     GroupBox1 -> m_subtitleGroup, Label1 -> m_subtitlePreview, FontDialog1 -> m_fontDialog,
+//     Button1 -> m_okButton.
+//   DetailsDialog: Edit1 -> m_resolutionEdit, Edit2 -> m_durationEdit, Edit3 -> m_fpsEdit,
+//     Edit4 -> m_frameCountEdit, Edit5 -> m_videoCodecEdit, Edit6 -> m_audioCodecEdit,
+//     Edit7 -> m_containerEdit, Button1 -> m_closeButton.
+//   UrlDialog: Edit1 -> m_urlEdit, Button1 -> m_openButton.
+//   AboutDialog: Button1 -> m_closeButton.
 
 // The main window: the video area above a control panel, the playlist panel
 // at the right, the menus, and the settings it keeps in config.ini.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The dialog whose controls hold the subtitle style and the screenshot
-    // location; set once, before LoadConfig.
-    void setConfigDialog(TConfigDlg *dialog);
+    // location; set once, before loadConfig.
+    void setConfigDialog(ConfigDialog *dialog);
     // The file or URL played at the first show (none when empty).
     void setStartFile(const QString &path);
 
     // Reads config.ini into the configuration dialog's controls, the window
     // bounds and the volume. Called once, after setConfigDialog.
-    void LoadConfig();
+    void loadConfig();
     // Writes the ten settings back; a file that cannot be written is skipped.
-    void SaveConfig();
+    void saveConfig();
     // Pushes the subtitle style held by the configuration dialog to the engine.
-    void ApplySubtitleStyle();
+    void applySubtitleStyle();
     // Starts a file or URL and brings the window in line with it.
-    void PlayFile(const QString &path);
+    void playFile(const QString &path);
     // Adds an entry unless present (ignoring case) and selects its row.
-    void AddToPlaylist(const QString &entry, bool showPanel);
+    void addToPlaylist(const QString &entry, bool showPanel);
     // The index of an entry, compared ignoring case; -1 when absent.
-    qsizetype PlaylistIndexOf(const QString &entry) const;
-    void EnterFullscreen();
-    void LeaveFullscreen();
-    void ToggleFullscreen();
+    qsizetype playlistIndexOf(const QString &entry) const;
+    void enterFullscreen();
+    void leaveFullscreen();
+    void toggleFullscreen();
 
     // The playlist: the entries in the order the grid shows them.
     const Playlist &playlist() const;
@@ -80,7 +109,7 @@ public:
     // mainwindow_dialogs.cpp).
 
     // The details, URL and about dialogs; set once, after the window is made.
-    void setDialogs(TInfoDlg *details, TWebDlg *url, TAboutDlg *about);
+    void setDialogs(DetailsDialog *details, UrlDialog *url, AboutDialog *about);
     // What asks the user for a subtitle file, answering an empty text when
     // cancelled: a file dialog unless a test answers in its place.
     void setSubtitleFileChooser(std::function<QString()> chooser);
@@ -93,65 +122,14 @@ public:
     void showConfigDialog();
     void showAbout();
 
-    TMPVPlayer *mpv = nullptr;
-
-    // Video area and its neighbours.
-    QWidget *Panel3 = nullptr;     // control panel
-    QWidget *StatusBar1 = nullptr; // bottom strip, visible exactly while windowed
-    QTableView *SG = nullptr;      // playlist grid
-    SplitterBar *Splitter1 = nullptr;
-
-    // Children of Panel3.
-    QLabel *CurTime = nullptr;
-    QWidget *Panel1 = nullptr; // progress bar
-    QWidget *Panel2 = nullptr; // progress fill
-    QLabel *TotalTime = nullptr;
-    QToolButton *SpeedButton1 = nullptr;  // play
-    QToolButton *SpeedButton2 = nullptr;  // forward 10 s
-    QToolButton *SpeedButton3 = nullptr;  // sound on
-    QToolButton *SpeedButton4 = nullptr;  // playlist
-    QToolButton *SpeedButton5 = nullptr;  // speed menu
-    QToolButton *SpeedButton6 = nullptr;  // fullscreen
-    QToolButton *SpeedButton7 = nullptr;  // back 10 s
-    QToolButton *SpeedButton8 = nullptr;  // stop
-    QToolButton *SpeedButton9 = nullptr;  // pause
-    QToolButton *SpeedButton10 = nullptr; // muted
-    ClickableImage *Image1 = nullptr;     // volume slider backdrop
-    ClickableImage *Image2 = nullptr;     // volume slider fill
-
-    // Menus.
-    QMenuBar *MainMenu1 = nullptr;
-    QAction *MenuItem2 = nullptr;  // File › Open
-    QAction *MenuItem3 = nullptr;  // File › Save as
-    QAction *MenuItem22 = nullptr; // File › Screenshot
-    QAction *MenuItem8 = nullptr;  // File › Open from URL
-    QAction *MenuItem4 = nullptr;  // File › Exit
-    QMenu *MenuItem25 = nullptr;   // Video › Filters
-    QMenu *MenuItem32 = nullptr;   // Video › Zoom
-    QMenu *MenuItem5 = nullptr;    // Subtitles
-    QAction *MenuItem7 = nullptr;  // Subtitles › Load from file
-    QAction *Separator2 = nullptr;
-    QMenu *MenuItem6 = nullptr;    // Audio
-    QAction *MenuItem23 = nullptr; // Info › Video Info
-    QAction *MenuItem20 = nullptr; // Options › Configure
-    QAction *MenuItem19 = nullptr; // Help › About
-    QMenu *PopupMenu1 = nullptr;   // speeds
-    QMenu *PopupMenu2 = nullptr;   // playlist
-    QMenu *PopupMenu3 = nullptr;   // video area
-    QAction *MenuItem42 = nullptr; // Screenshot
-    QAction *MenuItem43 = nullptr; // Play
-    QAction *MenuItem41 = nullptr; // Pause
-    QAction *MenuItem40 = nullptr; // Fullscreen
-
-    int64_t Duration = 0;
-    QRect SavedBounds; // the windowed bounds while fullscreen
-    uint32_t Filters = 0;
-    bool IsLoading = false;
-    QString CurrentFile;
-    uint8_t SavedVolume = 0;
-    int32_t SavedVolumeWidth = 0;
-    bool IsFullscreen = false;
-    bool Started = false;
+    MpvPlayer *player() const { return m_player; }
+    int64_t duration() const { return m_duration; }
+    uint32_t filters() const { return m_filters; }
+    bool isLoading() const { return m_loading; }
+    const QString &currentFile() const { return m_currentFile; }
+    bool isFullscreen() const { return m_fullscreen; }
+    bool isVolumeDragging() const { return m_volumeDragging; }
+    void setDuration(int64_t value) { m_duration = value; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -163,40 +141,40 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormResize();
-    void FitProgressFill();
-    void LetButtonsShowThroughSlider();
-    void FormClose();
-    void MenuItem2Click();
-    void ConnectControls();
-    void SpeedButton1Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void MenuSpeedClick(QAction *item);
-    void Image1MouseDown(ClickableImage *sender, int x);
-    void Image1MouseMove(ClickableImage *sender, int x);
-    void SetVolumeFromSlider(int x);
-    void Panel1MouseDown(int x);
-    void mpvTimeChanged(QObject *sender, int32_t position);
-    void mpvFileLoaded(QObject *sender);
-    void mpvEndFile(QObject *sender, int32_t reason);
-    void mpvMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y);
-    void FormKeyDown(const QKeyEvent &event);
-    bool IsOwnNativeWindow(const QObject *object) const;
-    void SetStayOnTop();
-    void CreateMenus();
-    void CreateControlPanel();
+    void preparePlayer();
+    void startOnFirstShow();
+    void layOutControlPanel();
+    void fitProgressFill();
+    void letButtonsShowThroughSlider();
+    void saveOnClose();
+    void openFile();
+    void connectControls();
+    void togglePause();
+    void toggleMute();
+    void togglePlaylist();
+    void showSpeedMenu();
+    void chooseSpeed(QAction *item);
+    void pressVolumeSlider(int x);
+    void dragVolumeSlider(int x);
+    void setVolumeFromSlider(int x);
+    void seekToBar(int x);
+    void showPosition(int32_t position);
+    void showLoadedFile();
+    void handleFileEnd(int32_t reason);
+    void revealControlsNearBottom(Qt::KeyboardModifiers shift, int x, int y);
+    void handleKey(const QKeyEvent &event);
+    bool isOwnNativeWindow(const QObject *object) const;
+    void setStayOnTop();
+    void createMenus();
+    void createControlPanel();
     // Sets the player's volume and remembers it for an engine not yet running.
-    void SetVolume(uint8_t volume);
-    uint8_t CurrentVolume();
+    void setVolume(uint8_t volume);
+    uint8_t currentVolume();
 
     // The volume the window last chose: the engine ignores volume writes until
     // it runs, and a new engine starts at its own.
     uint8_t m_volume = 100;
-    QPointer<TConfigDlg> m_configDialog;
+    QPointer<ConfigDialog> m_configDialog;
     QString m_startFile;
 
     // --- Video tools: filter and zoom presets, screenshots, "Save as"
@@ -256,7 +234,65 @@ private:
     void playUrl(const QString &text);
     TrackMenus *m_trackMenus = nullptr;
     std::function<QString()> m_chooseSubtitleFile;
-    QPointer<TInfoDlg> m_detailsDialog;
-    QPointer<TWebDlg> m_urlDialog;
-    QPointer<TAboutDlg> m_aboutDialog;
+    QPointer<DetailsDialog> m_detailsDialog;
+    QPointer<UrlDialog> m_urlDialog;
+    QPointer<AboutDialog> m_aboutDialog;
+
+    MpvPlayer *m_player = nullptr;
+    // Video area and its neighbours.
+    QWidget *m_controlPanel = nullptr;    // control panel
+    QWidget *m_statusStrip = nullptr;     // bottom strip, visible exactly while windowed
+    QTableView *m_playlistGrid = nullptr; // playlist grid
+    SplitterBar *m_playlistSplitter = nullptr;
+    // Children of Panel3.
+    QLabel *m_positionLabel = nullptr;
+    QWidget *m_progressBar = nullptr;  // progress bar
+    QWidget *m_progressFill = nullptr; // progress fill
+    QLabel *m_durationLabel = nullptr;
+    QToolButton *m_playButton = nullptr;       // play
+    QToolButton *m_forwardButton = nullptr;    // forward 10 s
+    QToolButton *m_muteButton = nullptr;       // sound on
+    QToolButton *m_playlistButton = nullptr;   // playlist
+    QToolButton *m_speedButton = nullptr;      // speed menu
+    QToolButton *m_fullscreenButton = nullptr; // fullscreen
+    QToolButton *m_backButton = nullptr;       // back 10 s
+    QToolButton *m_stopButton = nullptr;       // stop
+    QToolButton *m_pauseButton = nullptr;      // pause
+    QToolButton *m_unmuteButton = nullptr;     // muted
+    ClickableImage *m_volumeSlider = nullptr;  // volume slider backdrop
+    ClickableImage *m_volumeFill = nullptr;    // volume slider fill
+    // Menus.
+    QMenuBar *m_menuBar = nullptr;
+    QAction *m_openAction = nullptr;         // File › Open
+    QAction *m_saveAsAction = nullptr;       // File › Save as
+    QAction *m_screenshotAction = nullptr;   // File › Screenshot
+    QAction *m_openUrlAction = nullptr;      // File › Open from URL
+    QAction *m_exitAction = nullptr;         // File › Exit
+    QMenu *m_filtersMenu = nullptr;          // Video › Filters
+    QMenu *m_zoomMenu = nullptr;             // Video › Zoom
+    QMenu *m_subtitlesMenu = nullptr;        // Subtitles
+    QAction *m_loadSubtitleAction = nullptr; // Subtitles › Load from file
+    QAction *m_subtitleTracksSeparator = nullptr;
+    QMenu *m_audioMenu = nullptr;               // Audio
+    QAction *m_detailsAction = nullptr;         // Info › Video Info
+    QAction *m_configureAction = nullptr;       // Options › Configure
+    QAction *m_aboutAction = nullptr;           // Help › About
+    QMenu *m_speedMenu = nullptr;               // speeds
+    QMenu *m_playlistMenu = nullptr;            // playlist
+    QMenu *m_videoMenu = nullptr;               // video area
+    QAction *m_popupScreenshotAction = nullptr; // Screenshot
+    QAction *m_popupPlayAction = nullptr;       // Play
+    QAction *m_popupPauseAction = nullptr;      // Pause
+    QAction *m_popupFullscreenAction = nullptr; // Fullscreen
+    int64_t m_duration = 0;
+    QRect m_savedBounds; // the windowed bounds while fullscreen
+    uint32_t m_filters = 0;
+    bool m_loading = false;
+    QString m_currentFile;
+    uint8_t m_savedVolume = 0;
+    int32_t m_savedVolumeWidth = 0;
+    bool m_fullscreen = false;
+    bool m_started = false;
+    // From a press on the volume slider until its release.
+    bool m_volumeDragging = false;
 };

@@ -15,49 +15,50 @@
 #include <QtDebug>
 #include <mpvplayer/mpvplayer.h>
 
-void TForm1::setConfigDialog(TConfigDlg *dialog)
+void MainWindow::setConfigDialog(ConfigDialog *dialog)
 {
     m_configDialog = dialog;
 }
 
-void TForm1::LoadConfig()
+void MainWindow::loadConfig()
 {
     IniFile ini;
-    if (!ini.Load(ConfigFilePath())) {
+    if (!ini.Load(configFilePath())) {
         qWarning("config.ini cannot be read; the defaults are used");
     }
-    const AppConfig config = ReadAppConfig(ini);
+    const AppConfig config = readAppConfig(ini);
 
-    QFont font = m_configDialog->SubtitleFont();
-    font.setPointSize(std::max(1, config.SubtitleSize));
-    font.setFamily(config.SubtitleName);
-    m_configDialog->SetSubtitleFont(font);
-    m_configDialog->SetSubtitleColor(ColorFromBgr(config.SubtitleColor));
-    m_configDialog->SetItemIndex(config.ScreenshotLocation);
-    m_configDialog->Edit1->setText(config.ScreenshotPath);
+    QFont font = m_configDialog->subtitleFont();
+    font.setPointSize(std::max(1, config.subtitleSize));
+    font.setFamily(config.subtitleName);
+    m_configDialog->setSubtitleFont(font);
+    m_configDialog->setSubtitleColor(colorFromBgr(config.subtitleColor));
+    m_configDialog->setScreenshotLocation(config.screenshotLocation);
+    m_configDialog->directoryEdit()->setText(config.screenshotPath);
 
     // Fitted before the first show, so the window opens where it can be seen
     // and used, and the close stores these fitted bounds in place of the
     // stored ones.
-    QScreen *screen = QGuiApplication::screenAt(QPoint(config.WindowLeft, config.WindowTop));
+    QScreen *screen = QGuiApplication::screenAt(QPoint(config.windowLeft, config.windowTop));
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect bounds = FitWindowBounds(
-        config.WindowLeft, config.WindowTop, config.WindowWidth, config.WindowHeight, minimumSize(),
+    const QRect bounds = fitWindowBounds(
+        config.windowLeft, config.windowTop, config.windowWidth, config.windowHeight, minimumSize(),
         screen ? screen->availableGeometry() : QRect(0, 0, 32767, 32767));
     move(bounds.topLeft());
     resize(bounds.size());
 
-    SetVolume(static_cast<uint8_t>(config.Volume));
-    Image2->resize(displaytext::RoundedRatio(int64_t{Image1->width()} * config.Volume, 100),
-                   Image2->height());
-    ApplySubtitleStyle();
+    setVolume(static_cast<uint8_t>(config.volume));
+    m_volumeFill->resize(
+        displaytext::roundedRatio(int64_t{m_volumeSlider->width()} * config.volume, 100),
+        m_volumeFill->height());
+    applySubtitleStyle();
 }
 
-void TForm1::SaveConfig()
+void MainWindow::saveConfig()
 {
-    const QString path = ConfigFilePath();
+    const QString path = configFilePath();
     IniFile ini;
     if (!ini.Load(path)) {
         // Writing over a file we could not read would lose what it holds.
@@ -65,46 +66,46 @@ void TForm1::SaveConfig()
         return;
     }
     AppConfig config;
-    const QFont font = m_configDialog->SubtitleFont();
-    config.SubtitleSize = font.pointSize();
-    config.SubtitleName = font.family();
-    config.SubtitleColor = BgrFromColor(m_configDialog->SubtitleColor());
-    config.ScreenshotLocation = m_configDialog->ItemIndex();
-    config.ScreenshotPath = m_configDialog->Edit1->text();
+    const QFont font = m_configDialog->subtitleFont();
+    config.subtitleSize = font.pointSize();
+    config.subtitleName = font.family();
+    config.subtitleColor = bgrFromColor(m_configDialog->subtitleColor());
+    config.screenshotLocation = m_configDialog->screenshotLocation();
+    config.screenshotPath = m_configDialog->directoryEdit()->text();
     // Closed while fullscreen, the window comes back next time as it was
     // before, not as a window the size of the screen.
-    const QRect bounds = IsFullscreen ? SavedBounds : QRect(pos(), size());
-    config.WindowLeft = bounds.x();
-    config.WindowTop = bounds.y();
-    config.WindowWidth = bounds.width();
-    config.WindowHeight = bounds.height();
-    config.Volume = CurrentVolume();
-    WriteAppConfig(ini, config);
+    const QRect bounds = m_fullscreen ? m_savedBounds : QRect(pos(), size());
+    config.windowLeft = bounds.x();
+    config.windowTop = bounds.y();
+    config.windowWidth = bounds.width();
+    config.windowHeight = bounds.height();
+    config.volume = currentVolume();
+    writeAppConfig(ini, config);
     if (!ini.Save(path)) {
         qWarning("config.ini cannot be written to %s; the settings are not saved",
                  qUtf8Printable(path));
     }
 }
 
-void TForm1::ApplySubtitleStyle()
+void MainWindow::applySubtitleStyle()
 {
-    const QFont font = m_configDialog->SubtitleFont();
-    const QStringList options = SubtitleStyleOptions(font.family(), font.pointSize(),
-                                                     BgrFromColor(m_configDialog->SubtitleColor()));
+    const QFont font = m_configDialog->subtitleFont();
+    const QStringList options = subtitleStyleOptions(font.family(), font.pointSize(),
+                                                     bgrFromColor(m_configDialog->subtitleColor()));
     for (const QString &option : options) {
-        mpv->ApplyOption(option);
+        m_player->applyOption(option);
     }
 }
 
-void TForm1::SetVolume(uint8_t volume)
+void MainWindow::setVolume(uint8_t volume)
 {
     m_volume = volume;
-    mpv->SetVolume(volume);
+    m_player->setVolume(volume);
 }
 
-uint8_t TForm1::CurrentVolume()
+uint8_t MainWindow::currentVolume()
 {
     // The engine forgets nothing the window set, but before it runs (or after
     // it stopped) only the window knows the volume.
-    return mpv->Initialized() ? mpv->GetVolume() : m_volume;
+    return m_player->isInitialized() ? m_player->volume() : m_volume;
 }

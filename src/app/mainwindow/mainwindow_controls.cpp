@@ -14,149 +14,151 @@
 #include <QWindow>
 #include <mpvplayer/mpvplayer.h>
 
-void TForm1::ConnectControls()
+void MainWindow::connectControls()
 {
-    for (QToolButton *pair : {SpeedButton1, SpeedButton9}) {
-        connect(pair, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    for (QToolButton *pair : {m_playButton, m_pauseButton}) {
+        connect(pair, &QToolButton::clicked, this, &MainWindow::togglePause);
     }
-    for (QToolButton *pair : {SpeedButton3, SpeedButton10}) {
-        connect(pair, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    for (QToolButton *pair : {m_muteButton, m_unmuteButton}) {
+        connect(pair, &QToolButton::clicked, this, &MainWindow::toggleMute);
     }
-    connect(SpeedButton8, &QToolButton::clicked, this, [this] { mpv->Stop(); });
-    connect(SpeedButton7, &QToolButton::clicked, this, [this] { mpv->Seek(-10000, false); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { mpv->Seek(10000, false); });
-    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::ToggleFullscreen);
-    for (QAction *item : PopupMenu1->actions()) {
-        connect(item, &QAction::triggered, this, [this, item] { MenuSpeedClick(item); });
+    connect(m_stopButton, &QToolButton::clicked, this, [this] { m_player->stop(); });
+    connect(m_backButton, &QToolButton::clicked, this, [this] { m_player->seek(-10000, false); });
+    connect(m_forwardButton, &QToolButton::clicked, this, [this] { m_player->seek(10000, false); });
+    connect(m_playlistButton, &QToolButton::clicked, this, &MainWindow::togglePlaylist);
+    connect(m_speedButton, &QToolButton::clicked, this, &MainWindow::showSpeedMenu);
+    connect(m_fullscreenButton, &QToolButton::clicked, this, &MainWindow::toggleFullscreen);
+    for (QAction *item : m_speedMenu->actions()) {
+        connect(item, &QAction::triggered, this, [this, item] { chooseSpeed(item); });
     }
-    connect(MenuItem43, &QAction::triggered, this, [this] { mpv->Resume(false); });
-    connect(MenuItem41, &QAction::triggered, this, [this] { mpv->Pause(); });
-    connect(MenuItem40, &QAction::triggered, SpeedButton6, &QToolButton::click);
-    connect(MenuItem42, &QAction::triggered, MenuItem22, &QAction::trigger);
+    connect(m_popupPlayAction, &QAction::triggered, this, [this] { m_player->resume(false); });
+    connect(m_popupPauseAction, &QAction::triggered, this, [this] { m_player->pause(); });
+    connect(m_popupFullscreenAction, &QAction::triggered, m_fullscreenButton, &QToolButton::click);
+    connect(m_popupScreenshotAction, &QAction::triggered, m_screenshotAction, &QAction::trigger);
 
-    for (ClickableImage *image : {Image1, Image2}) {
-        connect(image, &ClickableImage::MouseDown, this, &TForm1::Image1MouseDown);
-        connect(image, &ClickableImage::MouseMove, this, &TForm1::Image1MouseMove);
-        connect(image, &ClickableImage::MouseUp, this, [this] { Image1->Tag = 0; });
+    for (ClickableImage *image : {m_volumeSlider, m_volumeFill}) {
+        connect(image, &ClickableImage::pressed, this, &MainWindow::pressVolumeSlider);
+        connect(image, &ClickableImage::dragged, this, &MainWindow::dragVolumeSlider);
+        connect(image, &ClickableImage::released, this, [this] { m_volumeDragging = false; });
     }
-    Panel1->installEventFilter(this);
-    Panel2->installEventFilter(this);
+    m_progressBar->installEventFilter(this);
+    m_progressFill->installEventFilter(this);
 
-    connect(mpv, &TMPVPlayer::OnTimeChanged, this, &TForm1::mpvTimeChanged);
-    connect(mpv, &TMPVPlayer::OnFileLoaded, this, &TForm1::mpvFileLoaded);
-    connect(mpv, &TMPVPlayer::OnEndFile, this, &TForm1::mpvEndFile);
-    connect(mpv, &TMPVPlayer::OnMouseMove, this, &TForm1::mpvMouseMove);
+    connect(m_player, &MpvPlayer::positionChanged, this, &MainWindow::showPosition);
+    connect(m_player, &MpvPlayer::fileLoaded, this, &MainWindow::showLoadedFile);
+    connect(m_player, &MpvPlayer::fileEnded, this, &MainWindow::handleFileEnd);
+    connect(m_player, &MpvPlayer::mouseMoved, this, &MainWindow::revealControlsNearBottom);
 
     // The window sees every key before the control that has the focus. The
     // filter sits on the application because the native window is made later.
     qApp->installEventFilter(this);
 }
 
-void TForm1::SpeedButton1Click()
+void MainWindow::togglePause()
 {
-    if (mpv->IsPaused()) {
-        mpv->Resume(false);
-        SpeedButton9->show();
-        SpeedButton1->hide();
+    if (m_player->isPaused()) {
+        m_player->resume(false);
+        m_pauseButton->show();
+        m_playButton->hide();
     } else {
-        mpv->Pause();
-        SpeedButton9->hide();
-        SpeedButton1->show();
+        m_player->pause();
+        m_pauseButton->hide();
+        m_playButton->show();
     }
 }
 
-void TForm1::SpeedButton3Click()
+void MainWindow::toggleMute()
 {
-    if (SpeedButton3->isVisible()) {
+    if (m_muteButton->isVisible()) {
         // Not the engine's answer: before it runs that is 0, and unmuting
         // would then store silence in config.ini.
-        SavedVolume = CurrentVolume();
-        SavedVolumeWidth = Image2->width();
-        SpeedButton3->hide();
-        SpeedButton10->show();
-        SetVolume(0);
-        Image2->resize(0, Image2->height());
+        m_savedVolume = currentVolume();
+        m_savedVolumeWidth = m_volumeFill->width();
+        m_muteButton->hide();
+        m_unmuteButton->show();
+        setVolume(0);
+        m_volumeFill->resize(0, m_volumeFill->height());
     } else {
-        SpeedButton3->show();
-        SpeedButton10->hide();
-        SetVolume(SavedVolume);
-        Image2->resize(SavedVolumeWidth, Image2->height());
+        m_muteButton->show();
+        m_unmuteButton->hide();
+        setVolume(m_savedVolume);
+        m_volumeFill->resize(m_savedVolumeWidth, m_volumeFill->height());
     }
 }
 
-void TForm1::SpeedButton5Click()
+void MainWindow::showSpeedMenu()
 {
-    PopupMenu1->popup(SpeedButton5->mapToGlobal(QPoint(0, SpeedButton5->height())));
+    m_speedMenu->popup(m_speedButton->mapToGlobal(QPoint(0, m_speedButton->height())));
 }
 
-void TForm1::MenuSpeedClick(QAction *item)
+void MainWindow::chooseSpeed(QAction *item)
 {
-    mpv->SetSpeed(static_cast<uint16_t>(item->data().toInt()));
+    m_player->setSpeed(static_cast<uint16_t>(item->data().toInt()));
 }
 
-void TForm1::SetVolumeFromSlider(int x)
+void MainWindow::setVolumeFromSlider(int x)
 {
     const int volume =
-        std::clamp(displaytext::RoundedRatio(int64_t{x} * 100, Image1->width()), 0, 100);
-    SetVolume(static_cast<uint8_t>(volume));
-    Image2->resize(std::max(0, x), Image2->height());
+        std::clamp(displaytext::roundedRatio(int64_t{x} * 100, m_volumeSlider->width()), 0, 100);
+    setVolume(static_cast<uint8_t>(volume));
+    m_volumeFill->resize(std::max(0, x), m_volumeFill->height());
 }
 
-void TForm1::Image1MouseDown(ClickableImage *, int x)
+void MainWindow::pressVolumeSlider(int x)
 {
-    SetVolumeFromSlider(x);
-    Image1->Tag = 999;
+    setVolumeFromSlider(x);
+    m_volumeDragging = true;
 }
 
-void TForm1::Image1MouseMove(ClickableImage *, int x)
+void MainWindow::dragVolumeSlider(int x)
 {
-    if (Image1->Tag == 999) {
-        SetVolumeFromSlider(x);
+    if (m_volumeDragging) {
+        setVolumeFromSlider(x);
     }
 }
 
-void TForm1::Panel1MouseDown(int x)
+void MainWindow::seekToBar(int x)
 {
-    mpv->Seek(displaytext::RoundedRatio(int64_t{x} * Duration, Panel1->width()), true);
+    m_player->seek(displaytext::roundedRatio(int64_t{x} * m_duration, m_progressBar->width()),
+                   true);
 }
 
-void TForm1::mpvTimeChanged(QObject *, int32_t position)
+void MainWindow::showPosition(int32_t position)
 {
-    Panel2->resize(displaytext::RoundedRatio(int64_t{Panel1->width()} * position, Duration),
-                   Panel2->height());
-    CurTime->setText(displaytext::FormatTime(position));
+    m_progressFill->resize(
+        displaytext::roundedRatio(int64_t{m_progressBar->width()} * position, m_duration),
+        m_progressFill->height());
+    m_positionLabel->setText(displaytext::formatTime(position));
 }
 
-void TForm1::mpvFileLoaded(QObject *)
+void MainWindow::showLoadedFile()
 {
-    IsLoading = false;
-    Duration = mpv->GetDurationMs();
-    TotalTime->setText(displaytext::FormatTime(Duration));
+    m_loading = false;
+    m_duration = m_player->durationMs();
+    m_durationLabel->setText(displaytext::formatTime(m_duration));
 }
 
-void TForm1::mpvMouseMove(QObject *, Qt::KeyboardModifiers, int, int y)
+void MainWindow::revealControlsNearBottom(Qt::KeyboardModifiers, int, int y)
 {
-    if (StatusBar1->isVisible()) {
+    if (m_statusStrip->isVisible()) {
         return;
     }
-    Panel3->setVisible(y > height() - Panel3->height());
+    m_controlPanel->setVisible(y > height() - m_controlPanel->height());
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
         // Every key reaches the native window once, before it goes on to the
         // focused control (and, ignored, to its parents); it is not swallowed.
-        if (IsOwnNativeWindow(watched)) {
-            FormKeyDown(*static_cast<QKeyEvent *>(event));
+        if (isOwnNativeWindow(watched)) {
+            handleKey(*static_cast<QKeyEvent *>(event));
         }
         break;
     case QEvent::MouseButtonPress:
-        if (watched == Panel1 || watched == Panel2) {
-            Panel1MouseDown(static_cast<QMouseEvent *>(event)->position().toPoint().x());
+        if (watched == m_progressBar || watched == m_progressFill) {
+            seekToBar(static_cast<QMouseEvent *>(event)->position().toPoint().x());
             return true;
         }
         break;
@@ -166,7 +168,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::IsOwnNativeWindow(const QObject *object) const
+bool MainWindow::isOwnNativeWindow(const QObject *object) const
 {
     // Keys typed over the video arrive at the player's own native window, a
     // child of ours.
@@ -178,20 +180,20 @@ bool TForm1::IsOwnNativeWindow(const QObject *object) const
     return false;
 }
 
-void TForm1::FormKeyDown(const QKeyEvent &event)
+void MainWindow::handleKey(const QKeyEvent &event)
 {
     const int key = event.key();
     if (key == Qt::Key_S && event.modifiers() == Qt::NoModifier) {
-        MenuItem22->trigger();
-    } else if (key == Qt::Key_Escape && IsFullscreen) {
-        LeaveFullscreen();
+        m_screenshotAction->trigger();
+    } else if (key == Qt::Key_Escape && m_fullscreen) {
+        leaveFullscreen();
     } else if (key == Qt::Key_F) {
-        ToggleFullscreen();
+        toggleFullscreen();
     } else if (key == Qt::Key_Space) {
-        if (mpv->IsPaused()) {
-            mpv->Resume(false);
+        if (m_player->isPaused()) {
+            m_player->resume(false);
         } else {
-            mpv->Pause();
+            m_player->pause();
         }
     }
 }

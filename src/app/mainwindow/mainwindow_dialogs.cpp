@@ -12,65 +12,65 @@
 #include <QLineEdit>
 #include <mpvplayer/mpvplayer.h>
 
-void TForm1::setDialogs(TInfoDlg *details, TWebDlg *url, TAboutDlg *about)
+void MainWindow::setDialogs(DetailsDialog *details, UrlDialog *url, AboutDialog *about)
 {
     m_detailsDialog = details;
     m_urlDialog = url;
     m_aboutDialog = about;
     if (m_urlDialog) {
-        connect(m_urlDialog, &TWebDlg::UrlChosen, this, &TForm1::playUrl);
+        connect(m_urlDialog, &UrlDialog::urlChosen, this, &MainWindow::playUrl);
     }
 }
 
-void TForm1::showDetails()
+void MainWindow::showDetails()
 {
     if (!m_detailsDialog) {
         return;
     }
     // A snapshot of this moment; the dialog does not follow the file.
-    const DetailsTexts texts = detailsTexts({mpv->GetVideoWidth(), mpv->GetVideoHeight(), Duration,
-                                             mpv->GetFps(), mpv->GetFrameCount(), mpv->TrackList(),
-                                             mpv->GetPropertyString("file-format")});
-    m_detailsDialog->Edit1->setText(texts.resolution);
-    m_detailsDialog->Edit2->setText(texts.duration);
-    m_detailsDialog->Edit3->setText(texts.fps);
-    m_detailsDialog->Edit4->setText(texts.frames);
-    m_detailsDialog->Edit5->setText(texts.videoCodec);
-    m_detailsDialog->Edit6->setText(texts.audioCodec);
-    m_detailsDialog->Edit7->setText(texts.container);
-    m_detailsDialog->ShowDialog();
+    const DetailsTexts texts = detailsTexts(
+        {m_player->videoWidth(), m_player->videoHeight(), m_duration, m_player->fps(),
+         m_player->frameCount(), m_player->trackList(), m_player->propertyString("file-format")});
+    m_detailsDialog->resolutionEdit()->setText(texts.resolution);
+    m_detailsDialog->durationEdit()->setText(texts.duration);
+    m_detailsDialog->fpsEdit()->setText(texts.fps);
+    m_detailsDialog->frameCountEdit()->setText(texts.frames);
+    m_detailsDialog->videoCodecEdit()->setText(texts.videoCodec);
+    m_detailsDialog->audioCodecEdit()->setText(texts.audioCodec);
+    m_detailsDialog->containerEdit()->setText(texts.container);
+    m_detailsDialog->showDialog();
 }
 
-void TForm1::showUrlDialog()
+void MainWindow::showUrlDialog()
 {
     if (m_urlDialog) {
-        m_urlDialog->ShowDialog();
+        m_urlDialog->showDialog();
     }
 }
 
-void TForm1::showConfigDialog()
+void MainWindow::showConfigDialog()
 {
     if (m_configDialog) {
-        m_configDialog->ShowDialog();
+        m_configDialog->showDialog();
     }
 }
 
-void TForm1::showAbout()
+void MainWindow::showAbout()
 {
     if (!m_aboutDialog) {
         return;
     }
     // The engine names its version only once it runs, which is from the
     // first file on.
-    m_aboutDialog->setTexts(aboutTexts(mpv->GetPropertyString("mpv-version")));
-    m_aboutDialog->ShowDialog();
+    m_aboutDialog->setTexts(aboutTexts(m_player->propertyString("mpv-version")));
+    m_aboutDialog->showDialog();
 }
 
-void TForm1::playUrl(const QString &text)
+void MainWindow::playUrl(const QString &text)
 {
-    // Through PlayFile, so an address joins the playlist, names the window and
+    // Through playFile, so an address joins the playlist, names the window and
     // gets its track menus like any file.
     if (const std::optional<QString> url = urlToPlay(text)) {
-        PlayFile(*url);
+        playFile(*url);
     }
 }

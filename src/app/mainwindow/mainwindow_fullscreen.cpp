@@ -6,16 +6,16 @@
 #include <QScreen>
 #include <QWindow>
 
-void TForm1::ToggleFullscreen()
+void MainWindow::toggleFullscreen()
 {
-    if (IsFullscreen) {
-        LeaveFullscreen();
+    if (m_fullscreen) {
+        leaveFullscreen();
     } else {
-        EnterFullscreen();
+        enterFullscreen();
     }
 }
 
-void TForm1::SetStayOnTop()
+void MainWindow::setStayOnTop()
 {
     // QWidget::setWindowFlags would recreate the native windows, and with
     // them the one the engine draws into; the window's own flags do not.
@@ -24,12 +24,12 @@ void TForm1::SetStayOnTop()
     }
 }
 
-void TForm1::EnterFullscreen()
+void MainWindow::enterFullscreen()
 {
-    Panel3->hide();
-    StatusBar1->hide();
-    MainMenu1->hide();
-    SavedBounds = QRect(pos(), size());
+    m_controlPanel->hide();
+    m_statusStrip->hide();
+    m_menuBar->hide();
+    m_savedBounds = QRect(pos(), size());
     showFullScreen();
     // Without a window manager nobody honours the fullscreen state: cover the
     // screen ourselves.
@@ -37,18 +37,18 @@ void TForm1::EnterFullscreen()
     if (geometry() != screenArea) {
         setGeometry(screenArea);
     }
-    SetStayOnTop();
-    IsFullscreen = true;
+    setStayOnTop();
+    m_fullscreen = true;
 }
 
-void TForm1::LeaveFullscreen()
+void MainWindow::leaveFullscreen()
 {
     showNormal();
-    move(SavedBounds.topLeft());
-    resize(SavedBounds.size());
-    Panel3->show();
-    StatusBar1->show();
-    MainMenu1->show();
-    SetStayOnTop();
-    IsFullscreen = false;
+    move(m_savedBounds.topLeft());
+    resize(m_savedBounds.size());
+    m_controlPanel->show();
+    m_statusStrip->show();
+    m_menuBar->show();
+    setStayOnTop();
+    m_fullscreen = false;
 }

@@ -7,28 +7,28 @@
 #include <QMenu>
 #include <mpvplayer/mpvplayer.h>
 
-void TForm1::PlayFile(const QString &path)
+void MainWindow::playFile(const QString &path)
 {
-    IsLoading = true;
-    const bool wasRunning = mpv->Initialized();
-    mpv->Play(path, 0);
-    if (!wasRunning && mpv->Initialized()) {
+    m_loading = true;
+    const bool wasRunning = m_player->isInitialized();
+    m_player->play(path, 0);
+    if (!wasRunning && m_player->isInitialized()) {
         // A new engine starts at its own volume; it plays at the window's.
-        mpv->SetVolume(m_volume);
+        m_player->setVolume(m_volume);
     }
-    mpv->Resume(false);
-    ApplySubtitleStyle();
-    CurrentFile = path;
+    m_player->resume(false);
+    applySubtitleStyle();
+    m_currentFile = path;
     m_trackMenus->clear();
-    Separator2->setVisible(true);
-    AddToPlaylist(path, false);
-    setWindowTitle(displaytext::WindowCaption(path));
+    m_subtitleTracksSeparator->setVisible(true);
+    addToPlaylist(path, false);
+    setWindowTitle(displaytext::windowCaption(path));
 }
 
-void TForm1::MenuItem2Click()
+void MainWindow::openFile()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
     if (!path.isEmpty()) {
-        PlayFile(path);
+        playFile(path);
     }
 }

@@ -44,124 +44,124 @@ QString askPlaylistPath(QWidget *parent, QFileDialog::AcceptMode mode, const QSt
 
 } // namespace
 
-void TForm1::createPlaylistPanel(QWidget *parent)
+void MainWindow::createPlaylistPanel(QWidget *parent)
 {
     m_playlistPanel = new PlaylistPanel(parent);
     m_playlistPanel->setObjectName(QStringLiteral("playlistPanel"));
     m_playlistPanel->setFixedWidth(PanelWidth);
     m_playlistPanel->hide();
-    SG = m_playlistPanel->view();
+    m_playlistGrid = m_playlistPanel->view();
 
-    connect(m_playlistPanel, &PlaylistPanel::entryActivated, this, &TForm1::playEntry);
-    connect(m_playlistPanel, &PlaylistPanel::filesDropped, this, &TForm1::addDroppedFiles);
-    connect(m_playlistPanel, &PlaylistPanel::saveRequested, this, &TForm1::savePlaylist);
-    connect(m_playlistPanel, &PlaylistPanel::loadRequested, this, &TForm1::loadPlaylist);
-    connect(m_playlistPanel, &PlaylistPanel::clearRequested, this, &TForm1::clearPlaylist);
+    connect(m_playlistPanel, &PlaylistPanel::entryActivated, this, &MainWindow::playEntry);
+    connect(m_playlistPanel, &PlaylistPanel::filesDropped, this, &MainWindow::addDroppedFiles);
+    connect(m_playlistPanel, &PlaylistPanel::saveRequested, this, &MainWindow::savePlaylist);
+    connect(m_playlistPanel, &PlaylistPanel::loadRequested, this, &MainWindow::loadPlaylist);
+    connect(m_playlistPanel, &PlaylistPanel::clearRequested, this, &MainWindow::clearPlaylist);
 
     m_playlistLoader = new PlaylistLoader(this);
-    connect(m_playlistLoader, &PlaylistLoader::finished, this, &TForm1::takeLoadedPlaylist);
+    connect(m_playlistLoader, &PlaylistLoader::finished, this, &MainWindow::takeLoadedPlaylist);
 
     // Files dropped anywhere but on the visible panel (which takes its own)
     // play; the video area included.
     setAcceptDrops(true);
 }
 
-const Playlist &TForm1::playlist() const
+const Playlist &MainWindow::playlist() const
 {
     return m_playlistPanel->model()->playlist();
 }
 
-void TForm1::setPlaylistPathQuestions(PathQuestion askSavePath, PathQuestion askLoadPath)
+void MainWindow::setPlaylistPathQuestions(PathQuestion askSavePath, PathQuestion askLoadPath)
 {
     m_askSavePath = std::move(askSavePath);
     m_askLoadPath = std::move(askLoadPath);
 }
 
-void TForm1::AddToPlaylist(const QString &entry, bool showPanel)
+void MainWindow::addToPlaylist(const QString &entry, bool showPanel)
 {
     if (showPanel) {
-        Splitter1->setVisible(true);
+        m_playlistSplitter->setVisible(true);
         m_playlistPanel->setVisible(true);
     }
     m_playlistPanel->selectEntry(m_playlistPanel->model()->add(entry));
 }
 
-qsizetype TForm1::PlaylistIndexOf(const QString &entry) const
+qsizetype MainWindow::playlistIndexOf(const QString &entry) const
 {
     return playlist().indexOf(entry);
 }
 
-void TForm1::SpeedButton4Click()
+void MainWindow::togglePlaylist()
 {
     // Whether the panel is meant to show, not whether it is on screen now.
     const bool show = m_playlistPanel->isHidden();
     m_playlistPanel->setVisible(show);
-    Splitter1->setVisible(show);
+    m_playlistSplitter->setVisible(show);
 }
 
-void TForm1::playEntry(int index)
+void MainWindow::playEntry(int index)
 {
     if (index < 0 || index >= playlist().size()) {
         return;
     }
-    // A copy: the entry must outlive whatever PlayFile does to the list.
+    // A copy: the entry must outlive whatever playFile does to the list.
     const QString entry = playlist().at(index);
-    PlayFile(entry);
+    playFile(entry);
 }
 
-void TForm1::mpvEndFile(QObject *, int32_t)
+void MainWindow::handleFileEnd(int32_t)
 {
-    if (IsLoading) {
-        return; // the end of the file that PlayFile is replacing
+    if (m_loading) {
+        return; // the end of the file that playFile is replacing
     }
     // Not in the list (cleared or replaced since it started): the first entry.
-    playEntry(static_cast<int>(playlist().nextIndex(CurrentFile)));
+    playEntry(static_cast<int>(playlist().nextIndex(m_currentFile)));
 }
 
-void TForm1::addDroppedFiles(const QStringList &files)
+void MainWindow::addDroppedFiles(const QStringList &files)
 {
     for (const QString &file : files) {
-        AddToPlaylist(file, true);
+        addToPlaylist(file, true);
     }
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData() && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent *event)
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->mimeData() && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
-void TForm1::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QStringList files = PlaylistPanel::droppedFiles(event->mimeData());
     if (files.isEmpty()) {
         return;
     }
     event->acceptProposedAction();
-    PlayFile(files.constFirst());
+    playFile(files.constFirst());
 }
 
-QString TForm1::askPlaylistSavePath()
+QString MainWindow::askPlaylistSavePath()
 {
     return m_askSavePath ? m_askSavePath()
                          : askPlaylistPath(this, QFileDialog::AcceptSave, tr("Save Playlist"));
 }
 
-QString TForm1::askPlaylistLoadPath()
+QString MainWindow::askPlaylistLoadPath()
 {
     return m_askLoadPath ? m_askLoadPath()
                          : askPlaylistPath(this, QFileDialog::AcceptOpen, tr("Load Playlist"));
 }
 
-void TForm1::savePlaylist()
+void MainWindow::savePlaylist()
 {
     const QString chosen = askPlaylistSavePath();
     if (chosen.isEmpty()) {
@@ -174,7 +174,7 @@ void TForm1::savePlaylist()
     }
 }
 
-void TForm1::loadPlaylist()
+void MainWindow::loadPlaylist()
 {
     const QString path = askPlaylistLoadPath();
     if (path.isEmpty()) {
@@ -185,7 +185,7 @@ void TForm1::loadPlaylist()
     m_playlistLoader->load(path);
 }
 
-void TForm1::takeLoadedPlaylist()
+void MainWindow::takeLoadedPlaylist()
 {
     PlaylistLoader::Result result = m_playlistLoader->takeResult();
     switch (result.status) {
@@ -203,18 +203,18 @@ void TForm1::takeLoadedPlaylist()
     // A file of the header alone leaves the grid as Clear does.
     m_playlistPanel->model()->replaceAll(std::move(result.playlist));
     if (count > 0) {
-        Splitter1->setVisible(true);
+        m_playlistSplitter->setVisible(true);
         m_playlistPanel->setVisible(true);
         m_playlistPanel->selectEntry(static_cast<int>(count - 1));
     }
 }
 
-void TForm1::clearPlaylist()
+void MainWindow::clearPlaylist()
 {
     m_playlistPanel->model()->clear();
 }
 
-void TForm1::showPlaylistError(const QString &text)
+void MainWindow::showPlaylistError(const QString &text)
 {
     QMessageBox::warning(this, QLatin1String(displaytext::ProgramTitle), text);
 }

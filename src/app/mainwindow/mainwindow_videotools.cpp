@@ -42,38 +42,38 @@ constexpr int ProgressSteps = 1000;
 
 } // namespace
 
-void TForm1::connectVideoTools()
+void MainWindow::connectVideoTools()
 {
     for (const auto &filter : FilterItems) {
-        QAction *item = MenuItem25->findChild<QAction *>(QLatin1String(filter.name));
+        QAction *item = m_filtersMenu->findChild<QAction *>(QLatin1String(filter.name));
         connect(item, &QAction::triggered, this,
                 [this, item, bit = filter.bit] { toggleFilter(bit, item->text()); });
     }
     for (const auto &zoom : ZoomItems) {
-        QAction *item = MenuItem32->findChild<QAction *>(QLatin1String(zoom.name));
+        QAction *item = m_zoomMenu->findChild<QAction *>(QLatin1String(zoom.name));
         connect(item, &QAction::triggered, this,
-                [this, option = QLatin1String(zoom.option)] { mpv->ApplyOption(option); });
+                [this, option = QLatin1String(zoom.option)] { m_player->applyOption(option); });
     }
     // The S key and the context menu's item trigger this one.
-    connect(MenuItem22, &QAction::triggered, this, &TForm1::takeScreenshot);
-    connect(MenuItem3, &QAction::triggered, this, &TForm1::saveCopyAs);
+    connect(m_screenshotAction, &QAction::triggered, this, &MainWindow::takeScreenshot);
+    connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveCopyAs);
 
     m_fileCopier = new videotools::FileCopier(this);
     // Made once, ahead of anyone else's: the dialog hears of each block before
     // whatever else listens on the copying thread.
-    connect(m_fileCopier, &videotools::FileCopier::progressChanged, this, &TForm1::showCopyProgress,
-            Qt::QueuedConnection);
+    connect(m_fileCopier, &videotools::FileCopier::progressChanged, this,
+            &MainWindow::showCopyProgress, Qt::QueuedConnection);
     connect(
         m_fileCopier, &videotools::FileCopier::finished, this,
         [this](videotools::FileCopier::Outcome, const QString &message) { copyFinished(message); });
 }
 
-void TForm1::setFileDialogRunner(FileDialogRunner runner)
+void MainWindow::setFileDialogRunner(FileDialogRunner runner)
 {
     m_fileDialogRunner = std::move(runner);
 }
 
-void TForm1::prepareFileDialog(QFileDialog &dialog) const
+void MainWindow::prepareFileDialog(QFileDialog &dialog) const
 {
     // A platform's own dialog takes no answer from a test; Qt's own does. Set
     // before anything else, as the dialog asks.
@@ -83,18 +83,18 @@ void TForm1::prepareFileDialog(QFileDialog &dialog) const
     dialog.setAcceptMode(QFileDialog::AcceptSave);
 }
 
-int TForm1::runFileDialog(QFileDialog &dialog)
+int MainWindow::runFileDialog(QFileDialog &dialog)
 {
     return m_fileDialogRunner ? m_fileDialogRunner(dialog) : dialog.exec();
 }
 
-void TForm1::toggleFilter(uint32_t bit, const QString &caption)
+void MainWindow::toggleFilter(uint32_t bit, const QString &caption)
 {
-    const uint32_t previous = Filters;
-    Filters ^= bit;
+    const uint32_t previous = m_filters;
+    m_filters ^= bit;
     // Before the first file the player keeps the mask for the engine's start.
-    if (const int32_t code = mpv->setFilters(Filters); code != 0) {
-        Filters = previous;
+    if (const int32_t code = m_player->setFilters(m_filters); code != 0) {
+        m_filters = previous;
         showNotice(QStringLiteral("%1 is not available: this engine refused its filter (error %2)")
                        .arg(QString(caption).remove(u'&'))
                        .arg(code));
@@ -102,22 +102,22 @@ void TForm1::toggleFilter(uint32_t bit, const QString &caption)
     updateFilterChecks();
 }
 
-void TForm1::updateFilterChecks()
+void MainWindow::updateFilterChecks()
 {
     for (const auto &filter : FilterItems) {
-        if (QAction *item = MenuItem25->findChild<QAction *>(QLatin1String(filter.name))) {
-            item->setChecked((Filters & filter.bit) != 0);
+        if (QAction *item = m_filtersMenu->findChild<QAction *>(QLatin1String(filter.name))) {
+            item->setChecked((m_filters & filter.bit) != 0);
         }
     }
 }
 
-void TForm1::takeScreenshot()
+void MainWindow::takeScreenshot()
 {
     // Read at each shot: a change in the dialog counts before it is confirmed.
-    const int mode = m_configDialog ? m_configDialog->ItemIndex() : -1;
-    const QString directory = m_configDialog ? m_configDialog->Edit1->text() : QString();
+    const int mode = m_configDialog ? m_configDialog->screenshotLocation() : -1;
+    const QString directory = m_configDialog ? m_configDialog->directoryEdit()->text() : QString();
     const videotools::ScreenshotTarget target =
-        videotools::screenshotTargetNow(mode, directory, mpv->FileName());
+        videotools::screenshotTargetNow(mode, directory, m_player->fileName());
     QString path = target.path;
     switch (target.action) {
     case videotools::ScreenshotTarget::Action::Refuse:
@@ -132,18 +132,18 @@ void TForm1::takeScreenshot()
     case videotools::ScreenshotTarget::Action::Save:
         break;
     }
-    const int32_t code = mpv->takeScreenshot(path, 1);
-    showNotice(videotools::screenshotResultText(path, code, mpv->GetVideoWidth() > 0));
+    const int32_t code = m_player->takeScreenshot(path, 1);
+    showNotice(videotools::screenshotResultText(path, code, m_player->videoWidth() > 0));
 }
 
-QString TForm1::askScreenshotFile(const QString &proposedName)
+QString MainWindow::askScreenshotFile(const QString &proposedName)
 {
     QFileDialog dialog(this, QStringLiteral("Save screenshot"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     prepareFileDialog(dialog);
     dialog.setNameFilter(QStringLiteral("PNG Image (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    const QString local = videotools::localFilePath(mpv->FileName());
+    const QString local = videotools::localFilePath(m_player->fileName());
     dialog.setDirectory(local.isEmpty()
                             ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                             : QFileInfo(local).absolutePath());
@@ -152,32 +152,32 @@ QString TForm1::askScreenshotFile(const QString &proposedName)
     return result == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-void TForm1::saveCopyAs()
+void MainWindow::saveCopyAs()
 {
-    if (CurrentFile.isEmpty()) {
+    if (m_currentFile.isEmpty()) {
         return; // nothing was ever started
     }
-    if (videotools::isStreamUrl(CurrentFile)) {
-        showNotice(videotools::FileCopier::refusal(CurrentFile, QString()));
+    if (videotools::isStreamUrl(m_currentFile)) {
+        showNotice(videotools::FileCopier::refusal(m_currentFile, QString()));
         return;
     }
     if (m_fileCopier->isRunning()) {
         showNotice(QStringLiteral("A copy is still being saved"));
         return;
     }
-    const videotools::SaveAsFilter filter = videotools::saveAsFilter(CurrentFile);
+    const videotools::SaveAsFilter filter = videotools::saveAsFilter(m_currentFile);
     QFileDialog dialog(this, QStringLiteral("Save as"));
     dialog.setObjectName(QStringLiteral("SaveDialog3"));
     prepareFileDialog(dialog);
     dialog.setNameFilter(filter.nameFilter);
     dialog.setDefaultSuffix(filter.defaultSuffix);
-    dialog.setDirectory(QFileInfo(videotools::localFilePath(CurrentFile)).absolutePath());
+    dialog.setDirectory(QFileInfo(videotools::localFilePath(m_currentFile)).absolutePath());
     const int result = runFileDialog(dialog);
     const QString target = dialog.selectedFiles().value(0);
     if (result != QDialog::Accepted || target.isEmpty()) {
         return;
     }
-    if (!m_fileCopier->start(CurrentFile, target)) {
+    if (!m_fileCopier->start(m_currentFile, target)) {
         showNotice(QStringLiteral("Not saved: %1").arg(m_fileCopier->errorString()));
         return;
     }
@@ -196,7 +196,7 @@ void TForm1::saveCopyAs()
     progress->show();
 }
 
-void TForm1::showCopyProgress(qint64 copied, qint64 total)
+void MainWindow::showCopyProgress(qint64 copied, qint64 total)
 {
     if (!m_copyProgress) {
         return;
@@ -206,7 +206,7 @@ void TForm1::showCopyProgress(qint64 copied, qint64 total)
     m_copyProgress->setValue(static_cast<int>(std::min<qint64>(steps, ProgressSteps)));
 }
 
-void TForm1::copyFinished(const QString &message)
+void MainWindow::copyFinished(const QString &message)
 {
     if (m_copyProgress) {
         m_copyProgress->hide();
@@ -217,16 +217,16 @@ void TForm1::copyFinished(const QString &message)
     showNotice(message);
 }
 
-void TForm1::showNotice(const QString &text)
+void MainWindow::showNotice(const QString &text)
 {
     m_lastNotice = text;
     // The engine draws text only where it draws video; without it the text
     // floats over the video area for a moment all the same.
-    if (mpv->GetVideoWidth() > 0) {
-        mpv->SendCommand({QStringLiteral("show-text"), text, NoticeMilliseconds});
+    if (m_player->videoWidth() > 0) {
+        m_player->sendCommand({QStringLiteral("show-text"), text, NoticeMilliseconds});
     } else {
-        QToolTip::showText(mpv->mapToGlobal(mpv->rect().center()), text, mpv, QRect(),
-                           NoticeMilliseconds);
+        QToolTip::showText(m_player->mapToGlobal(m_player->rect().center()), text, m_player,
+                           QRect(), NoticeMilliseconds);
     }
     emit noticeShown(text);
 }

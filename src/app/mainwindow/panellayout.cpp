@@ -1,6 +1,6 @@
 #include "mainwindow/panellayout.h"
 
-PanelLayout LayOutPanel(int clientWidth, const PanelSizes &sizes)
+PanelLayout layOutPanel(int clientWidth, const PanelSizes &sizes)
 {
     // The bar leaves room for a time label on each side; nothing is hidden or
     // rearranged when the window is too narrow for everything.

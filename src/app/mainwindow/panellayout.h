@@ -18,4 +18,4 @@ struct PanelSizes {
     int sliderWidth = 85;
 };
 
-PanelLayout LayOutPanel(int clientWidth, const PanelSizes &sizes = {});
+PanelLayout layOutPanel(int clientWidth, const PanelSizes &sizes = {});

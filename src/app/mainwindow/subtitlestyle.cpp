@@ -1,6 +1,6 @@
 #include "mainwindow/subtitlestyle.h"
 
-QStringList SubtitleStyleOptions(const QString &fontName, int sizePoints, uint32_t bgr)
+QStringList subtitleStyleOptions(const QString &fontName, int sizePoints, uint32_t bgr)
 {
     // The engine wants opaque alpha first, then red, green and blue.
     const QString hex = QString::number(bgr, 16).toUpper().rightJustified(6, QLatin1Char('0'));

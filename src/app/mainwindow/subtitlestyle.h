@@ -5,4 +5,4 @@
 
 // The engine option texts that give subtitles the chosen font, colour and
 // size. bgr is the colour value with red in the low byte.
-QStringList SubtitleStyleOptions(const QString &fontName, int sizePoints, uint32_t bgr);
+QStringList subtitleStyleOptions(const QString &fontName, int sizePoints, uint32_t bgr);

@@ -17,50 +17,50 @@ constexpr uint32_t White = 0xFFFFFF;
 
 } // namespace
 
-AppConfig ReadAppConfig(const IniFile &ini)
+AppConfig readAppConfig(const IniFile &ini)
 {
     const AppConfig defaults;
     AppConfig c;
-    c.SubtitleSize = ini.ReadInteger(Subtitles, QStringLiteral("Size"), defaults.SubtitleSize);
-    c.SubtitleName = ini.ReadString(Subtitles, QStringLiteral("Name"), defaults.SubtitleName);
+    c.subtitleSize = ini.readInteger(Subtitles, QStringLiteral("Size"), defaults.subtitleSize);
+    c.subtitleName = ini.readString(Subtitles, QStringLiteral("Name"), defaults.subtitleName);
     const std::optional<uint32_t> color =
-        ParseColorHex(ini.ReadString(Subtitles, QStringLiteral("Color"), QString()));
-    c.SubtitleColor = color && *color <= 0xFFFFFF ? *color : White;
-    c.ScreenshotLocation =
-        ini.ReadInteger(Screenshot, QStringLiteral("Location"), defaults.ScreenshotLocation);
-    if (c.ScreenshotLocation < -1 || c.ScreenshotLocation > 2) {
-        c.ScreenshotLocation = defaults.ScreenshotLocation;
+        parseColorHex(ini.readString(Subtitles, QStringLiteral("Color"), QString()));
+    c.subtitleColor = color && *color <= 0xFFFFFF ? *color : White;
+    c.screenshotLocation =
+        ini.readInteger(Screenshot, QStringLiteral("Location"), defaults.screenshotLocation);
+    if (c.screenshotLocation < -1 || c.screenshotLocation > 2) {
+        c.screenshotLocation = defaults.screenshotLocation;
     }
-    c.ScreenshotPath = ini.ReadString(Screenshot, QStringLiteral("Path"), defaults.ScreenshotPath);
-    c.WindowLeft = ini.ReadInteger(Window, QStringLiteral("Left"), defaults.WindowLeft);
-    c.WindowTop = ini.ReadInteger(Window, QStringLiteral("Top"), defaults.WindowTop);
-    c.WindowWidth = ini.ReadInteger(Window, QStringLiteral("Width"), defaults.WindowWidth);
-    c.WindowHeight = ini.ReadInteger(Window, QStringLiteral("Height"), defaults.WindowHeight);
-    c.Volume =
-        std::clamp(ini.ReadInteger(Audio, QStringLiteral("Volume"), defaults.Volume), 0, 100);
+    c.screenshotPath = ini.readString(Screenshot, QStringLiteral("Path"), defaults.screenshotPath);
+    c.windowLeft = ini.readInteger(Window, QStringLiteral("Left"), defaults.windowLeft);
+    c.windowTop = ini.readInteger(Window, QStringLiteral("Top"), defaults.windowTop);
+    c.windowWidth = ini.readInteger(Window, QStringLiteral("Width"), defaults.windowWidth);
+    c.windowHeight = ini.readInteger(Window, QStringLiteral("Height"), defaults.windowHeight);
+    c.volume =
+        std::clamp(ini.readInteger(Audio, QStringLiteral("Volume"), defaults.volume), 0, 100);
     return c;
 }
 
-void WriteAppConfig(IniFile &ini, const AppConfig &c)
+void writeAppConfig(IniFile &ini, const AppConfig &c)
 {
-    ini.WriteInteger(Subtitles, QStringLiteral("Size"), c.SubtitleSize);
-    ini.WriteString(Subtitles, QStringLiteral("Name"), c.SubtitleName);
-    ini.WriteString(Subtitles, QStringLiteral("Color"), FormatColorHex(c.SubtitleColor));
-    ini.WriteInteger(Screenshot, QStringLiteral("Location"), c.ScreenshotLocation);
-    ini.WriteString(Screenshot, QStringLiteral("Path"), c.ScreenshotPath);
-    ini.WriteInteger(Window, QStringLiteral("Left"), c.WindowLeft);
-    ini.WriteInteger(Window, QStringLiteral("Top"), c.WindowTop);
-    ini.WriteInteger(Window, QStringLiteral("Width"), c.WindowWidth);
-    ini.WriteInteger(Window, QStringLiteral("Height"), c.WindowHeight);
-    ini.WriteInteger(Audio, QStringLiteral("Volume"), c.Volume);
+    ini.writeInteger(Subtitles, QStringLiteral("Size"), c.subtitleSize);
+    ini.writeString(Subtitles, QStringLiteral("Name"), c.subtitleName);
+    ini.writeString(Subtitles, QStringLiteral("Color"), formatColorHex(c.subtitleColor));
+    ini.writeInteger(Screenshot, QStringLiteral("Location"), c.screenshotLocation);
+    ini.writeString(Screenshot, QStringLiteral("Path"), c.screenshotPath);
+    ini.writeInteger(Window, QStringLiteral("Left"), c.windowLeft);
+    ini.writeInteger(Window, QStringLiteral("Top"), c.windowTop);
+    ini.writeInteger(Window, QStringLiteral("Width"), c.windowWidth);
+    ini.writeInteger(Window, QStringLiteral("Height"), c.windowHeight);
+    ini.writeInteger(Audio, QStringLiteral("Volume"), c.volume);
 }
 
-QString FormatColorHex(uint32_t bgr)
+QString formatColorHex(uint32_t bgr)
 {
     return QString::number(bgr, 16).toUpper().rightJustified(6, u'0');
 }
 
-std::optional<uint32_t> ParseColorHex(const QString &text)
+std::optional<uint32_t> parseColorHex(const QString &text)
 {
     if (text.isEmpty() || text.size() > 8) {
         return std::nullopt;
@@ -83,17 +83,17 @@ std::optional<uint32_t> ParseColorHex(const QString &text)
     return value;
 }
 
-QColor ColorFromBgr(uint32_t bgr)
+QColor colorFromBgr(uint32_t bgr)
 {
     return QColor(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF));
 }
 
-uint32_t BgrFromColor(const QColor &c)
+uint32_t bgrFromColor(const QColor &c)
 {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
-QString ConfigFilePath()
+QString configFilePath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
 }

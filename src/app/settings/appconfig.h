@@ -9,14 +9,14 @@ class QColor;
 
 // The ten settings kept in config.ini.
 struct AppConfig {
-    int SubtitleSize = 20;                          // "Subtitles"/"Size", points
-    QString SubtitleName = QStringLiteral("Arial"); // "Subtitles"/"Name"
-    uint32_t SubtitleColor = 0xFFFFFF; // "Subtitles"/"Color": value 0x00BBGGRR, written as hex BGR
-    int ScreenshotLocation = 0;        // "Screenshot"/"Location": -1, 0, 1 or 2
-    QString ScreenshotPath;            // "Screenshot"/"Path"
+    int subtitleSize = 20;                          // "Subtitles"/"Size", points
+    QString subtitleName = QStringLiteral("Arial"); // "Subtitles"/"Name"
+    uint32_t subtitleColor = 0xFFFFFF; // "Subtitles"/"Color": value 0x00BBGGRR, written as hex BGR
+    int screenshotLocation = 0;        // "Screenshot"/"Location": -1, 0, 1 or 2
+    QString screenshotPath;            // "Screenshot"/"Path"
     // "Window"/"Left","Top","Width","Height"
-    int WindowLeft = 100, WindowTop = 100, WindowWidth = 500, WindowHeight = 400;
-    int Volume = 100; // "Audio"/"Volume", 0..100
+    int windowLeft = 100, windowTop = 100, windowWidth = 500, windowHeight = 400;
+    int volume = 100; // "Audio"/"Volume", 0..100
     bool operator==(const AppConfig &) const = default;
 };
 
@@ -25,18 +25,18 @@ struct AppConfig {
 // default above; a Color that is not hex or has a non-zero top byte is white
 // (0xFFFFFF); a Location outside -1..2 is 0; a Volume outside 0..100 is
 // clamped to that range.
-AppConfig ReadAppConfig(const IniFile &ini);
+AppConfig readAppConfig(const IniFile &ini);
 // Writes the ten entries in the order of the struct, each section created on
 // first use, so a fresh file lists them in that order.
-void WriteAppConfig(IniFile &ini, const AppConfig &c);
+void writeAppConfig(IniFile &ini, const AppConfig &c);
 
 // Upper-case hex, at least six digits: 0x0000FF -> "0000FF".
-QString FormatColorHex(uint32_t bgr);
+QString formatColorHex(uint32_t bgr);
 // 1..8 hex digits and nothing else (no prefix, sign or blanks); otherwise nullopt.
-std::optional<uint32_t> ParseColorHex(const QString &text);
+std::optional<uint32_t> parseColorHex(const QString &text);
 // The file keeps colours as 0x00BBGGRR: red is the low byte.
-QColor ColorFromBgr(uint32_t bgr);
-uint32_t BgrFromColor(const QColor &c);
+QColor colorFromBgr(uint32_t bgr);
+uint32_t bgrFromColor(const QColor &c);
 
 // config.ini next to the executable.
-QString ConfigFilePath();
+QString configFilePath();

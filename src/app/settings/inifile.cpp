@@ -33,7 +33,7 @@ IniFile::IniFile() : m_eol(platformEol()) {}
 
 bool IniFile::Load(const QString &path)
 {
-    LoadFromText(QByteArray());
+    loadFromText(QByteArray());
     if (!QFileInfo::exists(path)) {
         return true;
     }
@@ -45,11 +45,11 @@ bool IniFile::Load(const QString &path)
     if (file.error() != QFileDevice::NoError) {
         return false;
     }
-    LoadFromText(text);
+    loadFromText(text);
     return true;
 }
 
-void IniFile::LoadFromText(const QByteArray &utf8Text)
+void IniFile::loadFromText(const QByteArray &utf8Text)
 {
     m_lines.clear();
     m_eol.clear();
@@ -132,7 +132,7 @@ int IniFile::findKey(const Range &range, const QString &key) const
     return -1;
 }
 
-QString IniFile::ReadString(const QString &section, const QString &key,
+QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
     Range range;
@@ -147,16 +147,16 @@ QString IniFile::ReadString(const QString &section, const QString &key,
     return text.mid(text.indexOf(u'=') + 1).trimmed();
 }
 
-int IniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
     // toInt() in base 10 takes exactly an optional sign and ASCII digits, in the
     // C locale whatever the user's, and reports overflow as failure.
     bool ok = false;
-    const int value = ReadString(section, key, QString()).trimmed().toInt(&ok, 10);
+    const int value = readString(section, key, QString()).trimmed().toInt(&ok, 10);
     return ok ? value : defaultValue;
 }
 
-void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     QString oneLine = value;
     for (qsizetype i = 0; i < oneLine.size(); ++i) {
@@ -211,9 +211,9 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
     insertLine(at, (key + u'=' + oneLine).toUtf8());
 }
 
-void IniFile::WriteInteger(const QString &section, const QString &key, int value)
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    WriteString(section, key, QString::number(value));
+    writeString(section, key, QString::number(value));
 }
 
 void IniFile::insertLine(int index, const QByteArray &text)
@@ -224,7 +224,7 @@ void IniFile::insertLine(int index, const QByteArray &text)
     m_lines.insert(m_lines.begin() + index, parseLine(text, m_eol));
 }
 
-QByteArray IniFile::ToText() const
+QByteArray IniFile::toText() const
 {
     QByteArray text;
     if (m_bom) {
@@ -243,7 +243,7 @@ bool IniFile::Save(const QString &path) const
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const QByteArray text = ToText();
+    const QByteArray text = toText();
     if (file.write(text) != text.size()) {
         file.cancelWriting();
         return false;

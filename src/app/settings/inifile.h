@@ -17,17 +17,17 @@ public:
     // Reads the file; a missing file reads as empty (returns true). Returns false only when an
     // existing file cannot be read (content then empty).
     bool Load(const QString &path);
-    void LoadFromText(const QByteArray &utf8Text); // for tests
-    QString ReadString(const QString &section, const QString &key,
+    void loadFromText(const QByteArray &utf8Text); // for tests
+    QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
     // Decimal integer with optional sign, surrounding blanks ignored; anything else ->
     // defaultValue.
-    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // The value is written as given (no quoting, no escaping), up to its first line break:
     // a line break would split the entry and the rest would read back as lines of its own.
-    void WriteString(const QString &section, const QString &key, const QString &value);
-    void WriteInteger(const QString &section, const QString &key, int value);
-    QByteArray ToText() const;
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    QByteArray toText() const;
     // Replaces the file atomically (QSaveFile). False when it cannot be written (nothing changed on
     // disk).
     bool Save(const QString &path) const;

@@ -16,7 +16,7 @@ void fitAxis(int64_t &start, int64_t &length, int64_t minimum, int64_t roomStart
 
 } // namespace
 
-QRect FitWindowBounds(int left, int top, int width, int height, QSize minimum, QRect available)
+QRect fitWindowBounds(int left, int top, int width, int height, QSize minimum, QRect available)
 {
     // 64 bits: the stored numbers may be anything an int holds, and their sums
     // must not overflow on the way.

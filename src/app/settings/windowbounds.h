@@ -8,4 +8,4 @@
 // area, and wholly inside it. What a moved monitor, an edited file or an old
 // fault left there must not open the window off the screen, larger than it,
 // or larger than the window system can make a window.
-QRect FitWindowBounds(int left, int top, int width, int height, QSize minimum, QRect available);
+QRect fitWindowBounds(int left, int top, int width, int height, QSize minimum, QRect available);

@@ -15,7 +15,7 @@ QString trackMenuTitle(const QString &title, const QString &language)
     return QStringLiteral("Default");
 }
 
-TrackMenus::TrackMenus(TMPVPlayer *player, QMenu *audioMenu, QMenu *subtitleMenu, QObject *parent)
+TrackMenus::TrackMenus(MpvPlayer *player, QMenu *audioMenu, QMenu *subtitleMenu, QObject *parent)
     : QObject(parent), m_player(player), m_audioMenu(audioMenu), m_subtitleMenu(subtitleMenu),
       m_audioGroup(new QActionGroup(this)), m_subtitleGroup(new QActionGroup(this))
 {
@@ -23,7 +23,7 @@ TrackMenus::TrackMenus(TMPVPlayer *player, QMenu *audioMenu, QMenu *subtitleMenu
     // a key has no item), and showSelection() sets every mark itself.
     m_audioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     m_subtitleGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    connect(player, &TMPVPlayer::selectedTracksChanged, this, &TrackMenus::followEngine);
+    connect(player, &MpvPlayer::selectedTracksChanged, this, &TrackMenus::followEngine);
 }
 
 TrackMenus::~TrackMenus()
@@ -37,26 +37,26 @@ void TrackMenus::rebuild()
     if (!m_player || !m_audioMenu || !m_subtitleMenu) {
         return;
     }
-    m_player->UpdateTrackList();
-    const TMPVPlayerTrackList &tracks = m_player->TrackList();
-    for (const TMPVPlayerTrackInfo &track : tracks) {
-        if (track.Kind == tracklist::KindAudio) {
+    m_player->updateTrackList();
+    const TrackList &tracks = m_player->trackList();
+    for (const TrackInfo &track : tracks) {
+        if (track.kind == tracklist::KindAudio) {
             m_audioActions << addItem(m_audioMenu, m_audioGroup,
-                                      trackMenuTitle(track.Title, track.Lang), track.Kind,
-                                      track.ID);
+                                      trackMenuTitle(track.title, track.lang), track.kind,
+                                      track.id);
         }
     }
     bool hasSubtitles = false;
-    for (const TMPVPlayerTrackInfo &track : tracks) {
-        if (track.Kind == tracklist::KindSubtitle) {
+    for (const TrackInfo &track : tracks) {
+        if (track.kind == tracklist::KindSubtitle) {
             if (!hasSubtitles) {
                 m_subtitleActions << addItem(m_subtitleMenu, m_subtitleGroup, tr("None"),
                                              tracklist::KindSubtitle, 0);
                 hasSubtitles = true;
             }
             m_subtitleActions << addItem(m_subtitleMenu, m_subtitleGroup,
-                                         trackMenuTitle(track.Title, track.Lang), track.Kind,
-                                         track.ID);
+                                         trackMenuTitle(track.title, track.lang), track.kind,
+                                         track.id);
         }
     }
     m_built = true;

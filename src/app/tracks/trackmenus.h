@@ -1,12 +1,11 @@
 #pragma once
 
-#include <mpvplayer/mpvplayer.h>
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <mpvplayer/mpvplayer.h>
 
 class QAction;
 class QActionGroup;
@@ -25,8 +24,7 @@ QString trackMenuTitle(const QString &title, const QString &language);
 class TrackMenus : public QObject {
     Q_OBJECT
 public:
-    TrackMenus(TMPVPlayer *player, QMenu *audioMenu, QMenu *subtitleMenu,
-               QObject *parent = nullptr);
+    TrackMenus(MpvPlayer *player, QMenu *audioMenu, QMenu *subtitleMenu, QObject *parent = nullptr);
     ~TrackMenus() override;
 
     // Re-reads the player's track list and replaces the items with it.
@@ -48,7 +46,7 @@ private:
     QAction *addItem(QMenu *menu, QActionGroup *group, const QString &text, int32_t kind,
                      int32_t id);
 
-    QPointer<TMPVPlayer> m_player;
+    QPointer<MpvPlayer> m_player;
     QPointer<QMenu> m_audioMenu;
     QPointer<QMenu> m_subtitleMenu;
     QActionGroup *m_audioGroup = nullptr;

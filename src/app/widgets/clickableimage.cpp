@@ -10,15 +10,15 @@ ClickableImage::ClickableImage(QWidget *parent) : QLabel(parent)
 
 void ClickableImage::mousePressEvent(QMouseEvent *event)
 {
-    emit MouseDown(this, event->position().toPoint().x());
+    emit pressed(event->position().toPoint().x());
 }
 
 void ClickableImage::mouseMoveEvent(QMouseEvent *event)
 {
-    emit MouseMove(this, event->position().toPoint().x());
+    emit dragged(event->position().toPoint().x());
 }
 
 void ClickableImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit MouseUp(this, event->position().toPoint().x());
+    emit released(event->position().toPoint().x());
 }

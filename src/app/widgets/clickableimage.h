@@ -9,13 +9,10 @@ class ClickableImage : public QLabel {
 public:
     explicit ClickableImage(QWidget *parent = nullptr);
 
-    // The designer's integer tag.
-    int Tag = 0;
-
 signals:
-    void MouseDown(ClickableImage *sender, int x);
-    void MouseMove(ClickableImage *sender, int x);
-    void MouseUp(ClickableImage *sender, int x);
+    void pressed(int x);
+    void dragged(int x);
+    void released(int x);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -198,7 +198,7 @@ QPixmap volumePicture(const QBrush &brush, qreal dpr)
 
 } // namespace
 
-QPixmap ButtonPicture(Button which, qreal dpr)
+QPixmap buttonPicture(Button which, qreal dpr)
 {
     QPixmap pixmap = blankPixmap(QSize(ButtonSize, ButtonSize), dpr);
     QPainter p(&pixmap);
@@ -239,17 +239,17 @@ QPixmap ButtonPicture(Button which, qreal dpr)
     return pixmap;
 }
 
-QPixmap VolumeBackdrop(qreal dpr)
+QPixmap volumeBackdrop(qreal dpr)
 {
     return volumePicture(Qt::NoBrush, dpr);
 }
 
-QPixmap VolumeFill(qreal dpr)
+QPixmap volumeFill(qreal dpr)
 {
     return volumePicture(Ink, dpr);
 }
 
-QPixmap AppIcon(int size, qreal dpr)
+QPixmap appIcon(int size, qreal dpr)
 {
     size = qMax(size, 1);
     QPixmap pixmap = blankPixmap(QSize(size, size), dpr);

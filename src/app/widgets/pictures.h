@@ -20,12 +20,12 @@ enum class Button {
 };
 
 // 24x24 logical pixels, dark grey on transparent.
-QPixmap ButtonPicture(Button which, qreal dpr = 1.0);
+QPixmap buttonPicture(Button which, qreal dpr = 1.0);
 // 80x26 logical pixels: the volume slider is the fill clipped to the volume's
 // share of the width, laid over the outline.
-QPixmap VolumeBackdrop(qreal dpr = 1.0);
-QPixmap VolumeFill(qreal dpr = 1.0);
+QPixmap volumeBackdrop(qreal dpr = 1.0);
+QPixmap volumeFill(qreal dpr = 1.0);
 // size x size logical pixels.
-QPixmap AppIcon(int size, qreal dpr = 1.0);
+QPixmap appIcon(int size, qreal dpr = 1.0);
 
 } // namespace pictures

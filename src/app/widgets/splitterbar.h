@@ -8,7 +8,7 @@ class SplitterBar : public QWidget {
 public:
     explicit SplitterBar(QWidget *parent = nullptr);
 
-    void SetResized(QWidget *target) { m_target = target; }
+    void setResized(QWidget *target) { m_target = target; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

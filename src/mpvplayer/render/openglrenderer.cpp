@@ -84,7 +84,7 @@ public:
 
     bool isInitialized() const { return m_initialized; }
     // Returns once the thread has made its render context or given up.
-    void waitForStart() { m_started.Wait(); }
+    void waitForStart() { m_started.wait(); }
     int lastResult() const { return m_lastResult; }
 
     // Any thread.
@@ -92,7 +92,7 @@ public:
     {
         if (m_initialized) {
             m_forceRedraw = force;
-            m_event.Set();
+            m_event.set();
         }
     }
 
@@ -103,7 +103,7 @@ public:
         m_initialized = false;
         m_forceRedraw = false;
         requestInterruption();
-        m_event.Set();
+        m_event.set();
     }
 
     // After the thread has ended, on the thread that owns the OpenGL context
@@ -128,10 +128,10 @@ protected:
     void run() override
     {
         const bool initialized = initRender();
-        m_started.Set();
+        m_started.set();
         if (initialized) {
             while (!m_stopping) {
-                m_event.Wait();
+                m_event.wait();
                 if (m_stopping) {
                     break;
                 }

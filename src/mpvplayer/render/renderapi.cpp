@@ -79,7 +79,7 @@ bool acquireRenderApi(const QString &path)
 {
     if (!isRenderApiLoaded()) {
         if (!library) {
-            library = openLibrary(path.isEmpty() ? DefaultLibMPVPath() : path);
+            library = openLibrary(path.isEmpty() ? defaultLibMpvPath() : path);
         }
         if (!library) {
             return false;

@@ -77,7 +77,7 @@ public:
     {
         if (m_initialized) {
             m_forceRedraw = force;
-            m_event.Set();
+            m_event.set();
         }
     }
 
@@ -87,7 +87,7 @@ public:
         m_initialized = false;
         m_forceRedraw = false;
         requestInterruption();
-        m_event.Set();
+        m_event.set();
     }
 
     // On the constructing thread, before the start.
@@ -155,7 +155,7 @@ protected:
     void run() override
     {
         while (!m_stopping && m_initialized) {
-            m_event.Wait();
+            m_event.wait();
             if (m_stopping) {
                 break;
             }

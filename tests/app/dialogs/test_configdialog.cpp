@@ -1,6 +1,7 @@
 // The configuration dialog: choosing the subtitle style and the screenshot
 // location. The font and colour dialogs are answered by a script instead of a
 // user; a chosen style goes to the real main window and its engine.
+#include "controls.h"
 #include "dialogs/configdialog.h"
 #include "media.h"
 #include "windowfixture.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-class ScriptedConfigDlg : public TConfigDlg {
+class ScriptedConfigDialog : public ConfigDialog {
 public:
     // No value means the user cancels that dialog.
     std::optional<QFont> fontAnswer;
@@ -36,7 +37,7 @@ public:
     QColor colorWhenNotified;
 
 protected:
-    int ExecDialog(QDialog &dialog) override
+    int execDialog(QDialog &dialog) override
     {
         if (auto *fontDialog = qobject_cast<QFontDialog *>(&dialog)) {
             ++fontRuns;
@@ -62,12 +63,12 @@ protected:
 
     // The main window reads the style back from the dialog, so what matters
     // is what the dialog holds at the moment it is told. It is told for real.
-    void NotifyMainWindow() override
+    void announceSubtitleStyle() override
     {
         ++notifications;
-        fontWhenNotified = SubtitleFont();
-        colorWhenNotified = SubtitleColor();
-        TConfigDlg::NotifyMainWindow();
+        fontWhenNotified = subtitleFont();
+        colorWhenNotified = subtitleColor();
+        ConfigDialog::announceSubtitleStyle();
     }
 };
 
@@ -80,11 +81,11 @@ protected:
         ASSERT_FALSE(families.isEmpty());
         oldFont = QFont(families.first(), 11);
         newFont = QFont(families.value(1, families.first()), 23);
-        dialog.SetSubtitleFont(oldFont);
-        dialog.SetSubtitleColor(oldColor);
+        dialog.setSubtitleFont(oldFont);
+        dialog.setSubtitleColor(oldColor);
     }
 
-    ScriptedConfigDlg dialog;
+    ScriptedConfigDialog dialog;
     QFont oldFont;
     QFont newFont;
     const QColor oldColor{Qt::white};
@@ -111,23 +112,24 @@ TEST_F(SubtitleStyleTest, FontAndColourAnswersDecideTheStyle)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        dialog.SetSubtitleFont(oldFont);
-        dialog.SetSubtitleColor(oldColor);
+        dialog.setSubtitleFont(oldFont);
+        dialog.setSubtitleColor(oldColor);
         dialog.fontRuns = dialog.colorRuns = dialog.notifications = 0;
         dialog.fontAnswer = c.fontConfirmed ? std::optional(newFont) : std::nullopt;
         dialog.colorAnswer = c.colorConfirmed ? std::optional(newColor) : std::nullopt;
 
-        dialog.Label1Click();
+        dialog.chooseSubtitleStyle();
 
         const QFont expectedFont = c.fontConfirmed ? newFont : oldFont;
         const QColor expectedColor = c.fontConfirmed && c.colorConfirmed ? newColor : oldColor;
         EXPECT_EQ(dialog.fontRuns, 1);
         expectSameFont(dialog.fontOffered, oldFont);
-        expectSameFont(dialog.SubtitleFont(), expectedFont);
-        EXPECT_EQ(dialog.SubtitleColor(), expectedColor);
+        expectSameFont(dialog.subtitleFont(), expectedFont);
+        EXPECT_EQ(dialog.subtitleColor(), expectedColor);
         // The preview must show the setting, not just store it.
-        expectSameFont(dialog.Label1->font(), expectedFont);
-        EXPECT_EQ(dialog.Label1->palette().color(QPalette::WindowText), expectedColor);
+        expectSameFont(control<QLabel>(&dialog, "Label1")->font(), expectedFont);
+        EXPECT_EQ(control<QLabel>(&dialog, "Label1")->palette().color(QPalette::WindowText),
+                  expectedColor);
 
         if (c.fontConfirmed) {
             EXPECT_EQ(dialog.colorRuns, 1);
@@ -149,17 +151,17 @@ class StyleReachesTheEngineTest : public WindowTest {};
 
 TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
 {
-    auto scripted = std::make_unique<ScriptedConfigDlg>();
-    ScriptedConfigDlg *choice = scripted.get();
+    auto scripted = std::make_unique<ScriptedConfigDialog>();
+    ScriptedConfigDialog *choice = scripted.get();
     Create({QStringLiteral("quorvin")}, std::move(scripted));
     Show();
-    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-    form->PlayFile(testmedia::VideoWithAudio());
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+    form->playFile(testmedia::VideoWithAudio());
     ASSERT_TRUE(loaded.wait(15000));
 
     choice->fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 13);
     choice->colorAnswer = QColor(0x12, 0x80, 0xEE);
-    choice->Label1Click();
+    choice->chooseSubtitleStyle();
     ASSERT_EQ(choice->notifications, 1);
 
     const struct {
@@ -175,16 +177,16 @@ TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
     };
     for (const auto &item : expected) {
         EXPECT_EQ(
-            form->mpv->GetPropertyString(QByteArray("options/").append(item.option).constData()),
+            form->player()->propertyString(QByteArray("options/").append(item.option).constData()),
             QLatin1String(item.value))
             << item.option;
     }
-    EXPECT_EQ(form->mpv->GetPropertyDouble("options/sub-font-size"), 26.0);
+    EXPECT_EQ(form->player()->propertyDouble("options/sub-font-size"), 26.0);
 }
 
 TEST_F(SubtitleStyleTest, ClickingThePreviewStartsTheChoice)
 {
-    QTest::mouseClick(dialog.Label1, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(&dialog, "Label1"), Qt::LeftButton);
     EXPECT_EQ(dialog.fontRuns, 1);
     EXPECT_EQ(dialog.notifications, 0);
 }
@@ -194,7 +196,8 @@ protected:
     int checkedCount() const
     {
         int count = 0;
-        for (const QRadioButton *button : dialog.RadioGroup1->findChildren<QRadioButton *>()) {
+        for (const QRadioButton *button :
+             control<QGroupBox>(&dialog, "RadioGroup1")->findChildren<QRadioButton *>()) {
             count += button->isChecked() ? 1 : 0;
         }
         return count;
@@ -203,17 +206,18 @@ protected:
     // Clicks on the indicator: a click past a short caption misses the button.
     void clickRadio(int index)
     {
-        QRadioButton *button = dialog.RadioGroup1->findChildren<QRadioButton *>().value(index);
+        QRadioButton *button =
+            control<QGroupBox>(&dialog, "RadioGroup1")->findChildren<QRadioButton *>().value(index);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
-    TConfigDlg dialog;
+    ConfigDialog dialog;
 };
 
 TEST_F(ScreenshotLocationTest, StartsBesideTheVideo)
 {
-    EXPECT_EQ(dialog.ItemIndex(), 0);
+    EXPECT_EQ(dialog.screenshotLocation(), 0);
     EXPECT_EQ(checkedCount(), 1);
 }
 
@@ -228,9 +232,9 @@ TEST_F(ScreenshotLocationTest, SetItemIndexChecksOneOrNone)
     for (const int start : {0, 1, 2}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << "from " << start << " to " << c.index);
-            dialog.SetItemIndex(start);
-            dialog.SetItemIndex(c.index);
-            EXPECT_EQ(dialog.ItemIndex(), c.expected);
+            dialog.setScreenshotLocation(start);
+            dialog.setScreenshotLocation(c.index);
+            EXPECT_EQ(dialog.screenshotLocation(), c.expected);
             EXPECT_EQ(checkedCount(), c.expected < 0 ? 0 : 1);
         }
     }
@@ -238,17 +242,17 @@ TEST_F(ScreenshotLocationTest, SetItemIndexChecksOneOrNone)
 
 TEST_F(ScreenshotLocationTest, ButtonsStayExclusiveAfterClearing)
 {
-    dialog.SetItemIndex(-1);
+    dialog.setScreenshotLocation(-1);
     ASSERT_EQ(checkedCount(), 0);
 
     clickRadio(1);
     clickRadio(2);
-    EXPECT_EQ(dialog.ItemIndex(), 2);
+    EXPECT_EQ(dialog.screenshotLocation(), 2);
     EXPECT_EQ(checkedCount(), 1);
 
     // Clicking the checked button must not clear the choice either.
     clickRadio(2);
-    EXPECT_EQ(dialog.ItemIndex(), 2);
+    EXPECT_EQ(dialog.screenshotLocation(), 2);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "dialogs/abouttexts.h"
 #include "dialogs/detailstexts.h"
 #include "media.h"
-#include <mpvplayer/mpvplayer.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mpvplayer/mpvplayer.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ class DetailsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        player = std::make_unique<TMPVPlayer>();
+        player = std::make_unique<MpvPlayer>();
         player->resize(320, 240);
         player->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
@@ -27,22 +27,22 @@ protected:
 
     void playAndWait(const QString &file)
     {
-        QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
-        player->AutoStartPlayback = false;
-        player->Play(file);
+        QSignalSpy loaded(player.get(), &MpvPlayer::fileLoaded);
+        player->setAutoStartPlayback(false);
+        player->play(file);
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
-        player->UpdateTrackList();
+        player->updateTrackList();
     }
 
     // What the main window reads at the moment the user asks.
     DetailsTexts shown()
     {
-        return detailsTexts({player->GetVideoWidth(), player->GetVideoHeight(),
-                             player->GetDurationMs(), player->GetFps(), player->GetFrameCount(),
-                             player->TrackList(), player->GetPropertyString("file-format")});
+        return detailsTexts({player->videoWidth(), player->videoHeight(), player->durationMs(),
+                             player->fps(), player->frameCount(), player->trackList(),
+                             player->propertyString("file-format")});
     }
 
-    std::unique_ptr<TMPVPlayer> player;
+    std::unique_ptr<MpvPlayer> player;
 };
 
 } // namespace
@@ -108,7 +108,7 @@ TEST_F(DetailsTest, UnderADecimalCommaLocale)
 TEST_F(DetailsTest, AboutNamesTheEngineAsItReportsItself)
 {
     playAndWait(testmedia::AudioOnly(3));
-    const QString version = player->GetPropertyString("mpv-version");
+    const QString version = player->propertyString("mpv-version");
     ASSERT_TRUE(version.startsWith(QStringLiteral("mpv "))) << version.toStdString();
     EXPECT_EQ(aboutTexts(version).engine, QStringLiteral("Playback engine: ") + version);
 }

@@ -18,11 +18,11 @@ void PrintTo(const DetailsTexts &t, std::ostream *out)
 
 namespace {
 
-TMPVPlayerTrackInfo track(int32_t kind, const char *codec)
+TrackInfo track(int32_t kind, const char *codec)
 {
-    TMPVPlayerTrackInfo info;
-    info.Kind = kind;
-    info.Codec = QString::fromLatin1(codec);
+    TrackInfo info;
+    info.kind = kind;
+    info.codec = QString::fromLatin1(codec);
     return info;
 }
 
@@ -32,8 +32,8 @@ TEST(DetailsTexts, Cases)
 {
     const QLocale c = QLocale::c();
     const QLocale german(QLocale::German, QLocale::Germany);
-    const TMPVPlayerTrackList full{track(2, "subrip"), track(1, "aac"), track(0, "h264"),
-                                   track(1, "mp2"), track(0, "mpeg4")};
+    const TrackList full{track(2, "subrip"), track(1, "aac"), track(0, "h264"), track(1, "mp2"),
+                         track(0, "mpeg4")};
     const struct {
         const char *name;
         DetailsValues values;

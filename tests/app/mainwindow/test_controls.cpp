@@ -1,5 +1,6 @@
 // The playback controls driven the way a person drives them, on the real
 // window with the real engine.
+#include "controls.h"
 #include "media.h"
 #include "mpvproperties.h"
 #include "playlist/playlistpanel.h"
@@ -32,14 +33,14 @@ protected:
     // Starts a clip and waits until the window has taken in its duration.
     void PlayAndWait(const QString &clip)
     {
-        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-        form->PlayFile(clip);
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(clip);
         // The engine's own null sound output, chosen before the file opens its
         // audio: through the tests' null ALSA device the engine stalls after a
         // seek made while sound plays, and the position then never moves.
-        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000));
-        ASSERT_FALSE(form->IsLoading);
+        ASSERT_FALSE(form->isLoading());
     }
 
     static bool isRed(const QImage &shot, QPoint at)
@@ -56,7 +57,7 @@ protected:
 TEST_F(ControlsTest, VolumeSliderFollowsThePointer)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    ClickableImage *slider = form->Image1;
+    ClickableImage *slider = control<ClickableImage>(form, "Image1");
     ASSERT_EQ(slider->width(), 85);
     const struct {
         int x;
@@ -65,119 +66,120 @@ TEST_F(ControlsTest, VolumeSliderFollowsThePointer)
     } presses[] = {{42, 49, 42}, {84, 99, 84}, {0, 0, 0}, {17, 20, 17}};
     for (const auto &press : presses) {
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(press.x, 10));
-        EXPECT_EQ(form->mpv->GetVolume(), press.volume) << press.x;
-        EXPECT_EQ(form->Image2->width(), press.fill) << press.x;
-        EXPECT_EQ(form->Image1->Tag, 0);
+        EXPECT_EQ(form->player()->volume(), press.volume) << press.x;
+        EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), press.fill) << press.x;
+        EXPECT_EQ(form->isVolumeDragging(), false);
     }
 
     // Held down, the slider follows the pointer past both of its ends.
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(80, 10));
-    EXPECT_EQ(form->Image1->Tag, 999);
+    EXPECT_EQ(form->isVolumeDragging(), true);
     QTest::mouseMove(slider, QPoint(150, 10));
-    EXPECT_EQ(form->mpv->GetVolume(), 100);
-    EXPECT_EQ(form->Image2->width(), 150);
+    EXPECT_EQ(form->player()->volume(), 100);
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 150);
     QTest::mouseMove(slider, QPoint(-20, 10));
-    EXPECT_EQ(form->mpv->GetVolume(), 0);
-    EXPECT_EQ(form->Image2->width(), 0);
+    EXPECT_EQ(form->player()->volume(), 0);
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 0);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(-20, 10));
-    EXPECT_EQ(form->Image1->Tag, 0);
+    EXPECT_EQ(form->isVolumeDragging(), false);
     // Moves without a press change nothing.
     QTest::mouseMove(slider, QPoint(60, 10));
-    EXPECT_EQ(form->mpv->GetVolume(), 0);
+    EXPECT_EQ(form->player()->volume(), 0);
 }
 
 TEST_F(ControlsTest, MuteRestoresTheVolumeAndTheExactFill)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(30, 10));
-    ASSERT_EQ(form->mpv->GetVolume(), 35);
+    QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {}, QPoint(30, 10));
+    ASSERT_EQ(form->player()->volume(), 35);
 
-    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
-    EXPECT_FALSE(form->SpeedButton3->isVisible());
-    EXPECT_TRUE(form->SpeedButton10->isVisible());
-    EXPECT_EQ(form->mpv->GetVolume(), 0);
-    EXPECT_EQ(form->Image2->width(), 0);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton3"), Qt::LeftButton);
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton3")->isVisible());
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton10")->isVisible());
+    EXPECT_EQ(form->player()->volume(), 0);
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 0);
 
     // Pressing the slider while muted changes the volume at once and leaves
     // the crossed-out loudspeaker; unmuting brings back what muting saved.
-    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(60, 10));
-    EXPECT_EQ(form->mpv->GetVolume(), 71);
-    EXPECT_TRUE(form->SpeedButton10->isVisible());
+    QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(form->player()->volume(), 71);
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton10")->isVisible());
 
-    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
-    EXPECT_TRUE(form->SpeedButton3->isVisible());
-    EXPECT_FALSE(form->SpeedButton10->isVisible());
-    EXPECT_EQ(form->mpv->GetVolume(), 35);
-    EXPECT_EQ(form->Image2->width(), 30);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton10"), Qt::LeftButton);
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton3")->isVisible());
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton10")->isVisible());
+    EXPECT_EQ(form->player()->volume(), 35);
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 30);
 }
 
 TEST_F(ControlsTest, OnlyThePairItselfSwapsThePair)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    ASSERT_TRUE(form->mpv->IsPlaying());
+    ASSERT_TRUE(form->player()->isPlaying());
 
     QTest::keyClick(form->windowHandle(), Qt::Key_Space);
-    EXPECT_TRUE(form->mpv->IsPaused());
-    EXPECT_TRUE(form->SpeedButton9->isVisible());
+    EXPECT_TRUE(form->player()->isPaused());
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible());
 
-    form->MenuItem41->trigger(); // context menu "Pause" resumes a paused player
-    EXPECT_TRUE(form->mpv->IsPlaying());
-    form->MenuItem41->trigger();
-    EXPECT_TRUE(form->mpv->IsPaused());
-    form->MenuItem43->trigger(); // "Play"
-    EXPECT_TRUE(form->mpv->IsPlaying());
-    QTest::mouseClick(form->SpeedButton8, Qt::LeftButton); // Stop
-    EXPECT_TRUE(form->mpv->IsPaused());
-    EXPECT_TRUE(form->SpeedButton9->isVisible());
-    EXPECT_FALSE(form->SpeedButton1->isVisible());
+    control<QAction>(form, "MenuItem41")->trigger(); // context menu "Pause" resumes a paused player
+    EXPECT_TRUE(form->player()->isPlaying());
+    control<QAction>(form, "MenuItem41")->trigger();
+    EXPECT_TRUE(form->player()->isPaused());
+    control<QAction>(form, "MenuItem43")->trigger(); // "Play"
+    EXPECT_TRUE(form->player()->isPlaying());
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton8"), Qt::LeftButton); // Stop
+    EXPECT_TRUE(form->player()->isPaused());
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible());
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton1")->isVisible());
 
     // The pair acts on the real state: paused, so its click plays.
-    QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
-    EXPECT_TRUE(form->mpv->IsPlaying());
-    EXPECT_TRUE(form->SpeedButton9->isVisible());
-    QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
-    EXPECT_TRUE(form->mpv->IsPaused());
-    EXPECT_TRUE(form->SpeedButton1->isVisible());
-    EXPECT_FALSE(form->SpeedButton9->isVisible());
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton9"), Qt::LeftButton);
+    EXPECT_TRUE(form->player()->isPlaying());
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible());
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton9"), Qt::LeftButton);
+    EXPECT_TRUE(form->player()->isPaused());
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible());
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible());
 
     // A file started while the pair shows "play" plays all the same.
     PlayAndWait(testmedia::VideoWithAudio(3));
-    EXPECT_TRUE(form->mpv->IsPlaying());
-    EXPECT_TRUE(form->SpeedButton1->isVisible());
+    EXPECT_TRUE(form->player()->isPlaying());
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible());
 }
 
 TEST_F(ControlsTest, ProgressFillAndTimes)
 {
     form->resize(570, 400);
     QApplication::processEvents();
-    ASSERT_EQ(form->Panel1->width(), 430);
-    form->Duration = 60000;
-    emit form->mpv->OnTimeChanged(nullptr, 30000);
-    EXPECT_EQ(form->Panel2->width(), 215);
-    EXPECT_EQ(form->CurTime->text(), QStringLiteral("00:00:30"));
-    emit form->mpv->OnTimeChanged(nullptr, 90000000);
-    EXPECT_EQ(form->CurTime->text(), QStringLiteral("01:00:00"));
-    form->Duration = 0;
-    emit form->mpv->OnTimeChanged(nullptr, 5000);
-    EXPECT_EQ(form->Panel2->width(), 0);
+    ASSERT_EQ(control<QWidget>(form, "Panel1")->width(), 430);
+    form->setDuration(60000);
+    emit form->player()->positionChanged(30000);
+    EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), 215);
+    EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("00:00:30"));
+    emit form->player()->positionChanged(90000000);
+    EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("01:00:00"));
+    form->setDuration(0);
+    emit form->player()->positionChanged(5000);
+    EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), 0);
 }
 
 TEST_F(ControlsTest, ProgressFillStaysInsideTheBarsBorder)
 {
     form->resize(570, 400);
     QApplication::processEvents();
-    form->Duration = 60000;
+    form->setDuration(60000);
     const auto bar = [&](int32_t position) {
-        emit form->mpv->OnTimeChanged(nullptr, position);
-        return form->Panel1->grab().toImage();
+        emit form->player()->positionChanged(position);
+        return control<QWidget>(form, "Panel1")->grab().toImage();
     };
     const QImage empty = bar(0);
     const QImage full = bar(60000);
     const QImage beyond = bar(90000); // wider than the bar
-    const QRect inner = form->Panel1->contentsRect();
-    ASSERT_EQ(inner, form->Panel1->rect().adjusted(1, 1, -1, -1)) << "a one-pixel border";
-    EXPECT_EQ(form->Panel2->pos(), inner.topLeft());
-    const QColor fill = form->Panel2->palette().color(QPalette::Window);
+    const QRect inner = control<QWidget>(form, "Panel1")->contentsRect();
+    ASSERT_EQ(inner, control<QWidget>(form, "Panel1")->rect().adjusted(1, 1, -1, -1))
+        << "a one-pixel border";
+    EXPECT_EQ(control<QWidget>(form, "Panel2")->pos(), inner.topLeft());
+    const QColor fill = control<QWidget>(form, "Panel2")->palette().color(QPalette::Window);
     for (const QImage *shot : {&full, &beyond}) {
         for (int x = 0; x < empty.width(); ++x) {
             for (const int y : {0, empty.height() - 1}) {
@@ -200,7 +202,7 @@ TEST_F(ControlsTest, TicksPaintOnlyWhatTheyChange)
 {
     form->resize(570, 400);
     QApplication::processEvents();
-    ASSERT_EQ(form->Panel1->width(), 430);
+    ASSERT_EQ(control<QWidget>(form, "Panel1")->width(), 430);
     // Counts paint events and the pixels they cover.
     struct PaintCounter : QObject {
         int paints = 0;
@@ -219,44 +221,44 @@ TEST_F(ControlsTest, TicksPaintOnlyWhatTheyChange)
     PaintCounter label;
     PaintCounter fill;
     PaintCounter bar;
-    form->CurTime->installEventFilter(&label);
-    form->Panel2->installEventFilter(&fill);
-    form->Panel1->installEventFilter(&bar);
+    control<QLabel>(form, "CurTime")->installEventFilter(&label);
+    control<QWidget>(form, "Panel2")->installEventFilter(&fill);
+    control<QWidget>(form, "Panel1")->installEventFilter(&bar);
     const auto tick = [&](int32_t position) {
         label.paints = fill.paints = bar.paints = 0;
         label.pixels = fill.pixels = bar.pixels = 0;
-        emit form->mpv->OnTimeChanged(nullptr, position);
+        emit form->player()->positionChanged(position);
         QApplication::processEvents();
         QApplication::processEvents();
     };
 
     // A two-hour film: the fill grows a pixel every 17 s, the text once a second.
-    form->Duration = 2 * 3600 * 1000;
+    form->setDuration(2 * 3600 * 1000);
     tick(30000);
-    ASSERT_EQ(form->Panel2->width(), 2);
+    ASSERT_EQ(control<QWidget>(form, "Panel2")->width(), 2);
     for (int32_t position = 30140; position < 31000; position += 140) {
         tick(position);
         EXPECT_EQ(label.paints + fill.paints + bar.paints, 0) << position;
     }
     tick(31000);
-    EXPECT_EQ(form->CurTime->text(), QStringLiteral("00:00:31"));
+    EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("00:00:31"));
     EXPECT_EQ(label.paints, 1);
     EXPECT_EQ(fill.paints + bar.paints, 0);
 
     // A 60 s clip: about a pixel a tick. Only the strip gained is painted.
-    form->Duration = 60000;
+    form->setDuration(60000);
     tick(30000);
-    ASSERT_EQ(form->Panel2->width(), 215);
-    const int height = form->Panel2->height();
+    ASSERT_EQ(control<QWidget>(form, "Panel2")->width(), 215);
+    const int height = control<QWidget>(form, "Panel2")->height();
     // 430 * position / 60000, worked out by hand: 215.99, 217.01, 218.01.
     const struct {
         int32_t position;
         int width;
     } steps[] = {{30140, 216}, {30280, 217}, {30420, 218}};
     for (const auto &step : steps) {
-        const int before = form->Panel2->width();
+        const int before = control<QWidget>(form, "Panel2")->width();
         tick(step.position);
-        EXPECT_EQ(form->Panel2->width(), step.width) << step.position;
+        EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), step.width) << step.position;
         EXPECT_LE(fill.pixels + bar.pixels, qint64{step.width - before} * height) << step.position;
     }
 }
@@ -266,36 +268,40 @@ TEST_F(ControlsTest, ButtonsUnderTheNarrowVolumeSliderTakeTheirPresses)
     form->resize(320, 400);
     QApplication::processEvents();
     ASSERT_EQ(form->width(), 320);
-    ClickableImage *slider = form->Image1;
+    ClickableImage *slider = control<ClickableImage>(form, "Image1");
     // Pressed where the window shows them, as the window's own input arrives.
     const auto press = [&](QWidget *widget, QPoint at) {
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, widget->mapTo(form, at));
         QApplication::processEvents();
     };
     // Where the slider's wedge is drawn over a button, the slider keeps the press.
-    QSignalSpy forward(form->SpeedButton2, &QToolButton::clicked);
+    QSignalSpy forward(control<QToolButton>(form, "SpeedButton2"), &QToolButton::clicked);
     const QPoint onWedge(45, 20);
-    ASSERT_TRUE(form->SpeedButton2->geometry().contains(slider->mapTo(form->Panel3, onWedge)));
+    ASSERT_TRUE(control<QToolButton>(form, "SpeedButton2")
+                    ->geometry()
+                    .contains(slider->mapTo(control<QWidget>(form, "Panel3"), onWedge)));
     press(slider, onWedge);
     EXPECT_EQ(forward.size(), 0);
-    EXPECT_EQ(form->Image2->width(), 45);
-    const int fillBefore = form->Image2->width();
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 45);
+    const int fillBefore = control<ClickableImage>(form, "Image2")->width();
 
     // Above the wedge the slider draws nothing and the buttons show through.
     const struct {
         QToolButton *button;
         QPoint onSlider;
-    } cases[] = {{form->SpeedButton7, {10, 10}},
-                 {form->SpeedButton2, {37, 12}}, // the button's middle
-                 {form->SpeedButton4, {64, 2}}};
+    } cases[] = {{control<QToolButton>(form, "SpeedButton7"), {10, 10}},
+                 {control<QToolButton>(form, "SpeedButton2"), {37, 12}}, // the button's middle
+                 {control<QToolButton>(form, "SpeedButton4"), {64, 2}}};
     for (const auto &item : cases) {
         SCOPED_TRACE(item.button->objectName().toStdString());
-        ASSERT_TRUE(item.button->geometry().contains(slider->mapTo(form->Panel3, item.onSlider)));
+        ASSERT_TRUE(item.button->geometry().contains(
+            slider->mapTo(control<QWidget>(form, "Panel3"), item.onSlider)));
         ASSERT_TRUE(slider->rect().contains(item.onSlider));
         QSignalSpy clicked(item.button, &QToolButton::clicked);
         press(slider, item.onSlider);
         EXPECT_EQ(clicked.size(), 1);
-        EXPECT_EQ(form->Image2->width(), fillBefore) << "the slider took the press";
+        EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), fillBefore)
+            << "the slider took the press";
     }
 }
 
@@ -303,11 +309,11 @@ TEST_F(ControlsTest, ClickOnTheBarSeeks)
 {
     form->resize(570, 400);
     QApplication::processEvents();
-    ASSERT_EQ(form->Panel1->width(), 430);
+    ASSERT_EQ(control<QWidget>(form, "Panel1")->width(), 430);
     // Video alone: 250 frames at 25 per second last exactly 10 s.
     PlayAndWait(testmedia::SolidColour(QStringLiteral("0x336699")));
-    ASSERT_EQ(form->Duration, 10000);
-    form->mpv->SetPaused(true);
+    ASSERT_EQ(form->duration(), 10000);
+    form->player()->setPaused(true);
     // X * 10000 / 430, worked out by hand; both land on a frame.
     const struct {
         int x;
@@ -317,28 +323,29 @@ TEST_F(ControlsTest, ClickOnTheBarSeeks)
         {215, Qt::RightButton, 5000}, {43, Qt::LeftButton, 1000}, {387, Qt::MiddleButton, 9000}};
     for (const auto &item : cases) {
         SCOPED_TRACE(item.x);
-        QTest::mouseClick(form->Panel1, item.button, {}, QPoint(item.x, 5));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() == item.target; }))
-            << form->mpv->GetPositionMs() << " for " << item.target;
+        QTest::mouseClick(control<QWidget>(form, "Panel1"), item.button, {}, QPoint(item.x, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->positionMs() == item.target; }))
+            << form->player()->positionMs() << " for " << item.target;
     }
 }
 
 TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)
 {
     PlayAndWait(testmedia::VideoWithAudio());
-    form->mpv->SetPaused(true);
-    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() > 9000; }));
-    QTest::mouseClick(form->SpeedButton7, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->GetPositionMs() < 100; }));
+    form->player()->setPaused(true);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton2"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->positionMs() > 9000; }));
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton7"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->positionMs() < 100; }));
 
-    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->PopupMenu1->isVisible(); }));
-    EXPECT_EQ(form->PopupMenu1->pos(),
-              form->SpeedButton5->mapToGlobal(QPoint(0, form->SpeedButton5->height())));
-    form->PopupMenu1->actions().at(1)->trigger(); // "0.5x"
-    form->PopupMenu1->hide();
-    EXPECT_DOUBLE_EQ(form->mpv->GetPropertyDouble(mpvprop::Speed), 0.5);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton5"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QMenu>(form, "PopupMenu1")->isVisible(); }));
+    EXPECT_EQ(control<QMenu>(form, "PopupMenu1")->pos(),
+              control<QToolButton>(form, "SpeedButton5")
+                  ->mapToGlobal(QPoint(0, control<QToolButton>(form, "SpeedButton5")->height())));
+    control<QMenu>(form, "PopupMenu1")->actions().at(1)->trigger(); // "0.5x"
+    control<QMenu>(form, "PopupMenu1")->hide();
+    EXPECT_DOUBLE_EQ(form->player()->propertyDouble(mpvprop::Speed), 0.5);
 }
 
 TEST_F(ControlsTest, PointerAndKeysOverThePlayingVideoReachTheWindow)
@@ -348,49 +355,50 @@ TEST_F(ControlsTest, PointerAndKeysOverThePlayingVideoReachTheWindow)
     const auto xdotool = [](const QStringList &args) {
         return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
     };
-    const QPoint middle = form->mpv->mapToGlobal(form->mpv->rect().center());
-    QSignalSpy moves(form->mpv, &TMPVPlayer::OnMouseMove);
+    const QPoint middle = form->player()->mapToGlobal(form->player()->rect().center());
+    QSignalSpy moves(form->player(), &MpvPlayer::mouseMoved);
     ASSERT_TRUE(xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y())}));
     ASSERT_TRUE(xdotool({"mousemove_relative", "5", "5"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !moves.isEmpty(); })) << "no pointer moves";
 
     ASSERT_TRUE(xdotool({"key", "space"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPaused(); })) << "Space was not seen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->isPaused(); }))
+        << "Space was not seen";
     ASSERT_TRUE(xdotool({"key", "space"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPlaying(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->isPlaying(); }));
 
     ASSERT_TRUE(xdotool({"click", "3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->PopupMenu3->isVisible(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control<QMenu>(form, "PopupMenu3")->isVisible(); }))
         << "no context menu";
-    form->PopupMenu3->hide();
+    control<QMenu>(form, "PopupMenu3")->hide();
 }
 
 TEST_F(ControlsTest, EscapeWhileWindowedDoesNothing)
 {
     const QRect before = form->geometry();
     QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(form->IsFullscreen);
+    EXPECT_FALSE(form->isFullscreen());
     EXPECT_EQ(form->geometry(), before);
-    EXPECT_TRUE(form->StatusBar1->isVisible());
+    EXPECT_TRUE(control<QWidget>(form, "StatusBar1")->isVisible());
 }
 
 TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
 {
     PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
     const QRect windowed = form->geometry();
-    const WId videoWindow = form->mpv->winId();
+    const WId videoWindow = form->player()->winId();
     const QRect screen = form->screen()->geometry();
 
     // The keys work whatever has the focus: here the playlist grid.
     form->playlistPanel()->show();
     form->activateWindow();
-    form->SG->setFocus();
+    control<QTableView>(form, "SG")->setFocus();
     QTest::keyClick(form->windowHandle(), Qt::Key_F);
-    ASSERT_TRUE(form->IsFullscreen);
+    ASSERT_TRUE(form->isFullscreen());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == screen; }));
-    EXPECT_FALSE(form->Panel3->isVisible());
-    EXPECT_FALSE(form->StatusBar1->isVisible());
-    EXPECT_FALSE(form->MainMenu1->isVisible());
+    EXPECT_FALSE(control<QWidget>(form, "Panel3")->isVisible());
+    EXPECT_FALSE(control<QWidget>(form, "StatusBar1")->isVisible());
+    EXPECT_FALSE(control<QMenuBar>(form, "MainMenu1")->isVisible());
     EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     form->playlistPanel()->hide();
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -400,27 +408,27 @@ TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
     })) << "the video does not fill the screen";
 
     // The control panel follows the pointer at the bottom edge.
-    emit form->mpv->OnMouseMove(form->mpv, {}, 100, form->height() - 10);
-    EXPECT_TRUE(form->Panel3->isVisible());
-    emit form->mpv->OnMouseMove(form->mpv, {}, 100, 100);
-    EXPECT_FALSE(form->Panel3->isVisible());
+    emit form->player()->mouseMoved({}, 100, form->height() - 10);
+    EXPECT_TRUE(control<QWidget>(form, "Panel3")->isVisible());
+    emit form->player()->mouseMoved({}, 100, 100);
+    EXPECT_FALSE(control<QWidget>(form, "Panel3")->isVisible());
 
     QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(form->IsFullscreen);
+    EXPECT_FALSE(form->isFullscreen());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == windowed; }))
         << "back at " << form->geometry().x() << "," << form->geometry().y();
-    EXPECT_TRUE(form->Panel3->isVisible());
-    EXPECT_TRUE(form->StatusBar1->isVisible());
-    EXPECT_TRUE(form->MainMenu1->isVisible());
+    EXPECT_TRUE(control<QWidget>(form, "Panel3")->isVisible());
+    EXPECT_TRUE(control<QWidget>(form, "StatusBar1")->isVisible());
+    EXPECT_TRUE(control<QMenuBar>(form, "MainMenu1")->isVisible());
     EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     // Windowed, the pointer at the bottom changes nothing.
-    emit form->mpv->OnMouseMove(form->mpv, {}, 100, form->height() - 10);
-    EXPECT_TRUE(form->Panel3->isVisible());
+    emit form->player()->mouseMoved({}, 100, form->height() - 10);
+    EXPECT_TRUE(control<QWidget>(form, "Panel3")->isVisible());
 
     // The engine kept drawing into the same window all along.
-    EXPECT_TRUE(form->mpv->Initialized());
-    EXPECT_EQ(form->mpv->winId(), videoWindow);
-    const QPoint videoMiddle = form->mpv->mapToGlobal(form->mpv->rect().center());
+    EXPECT_TRUE(form->player()->isInitialized());
+    EXPECT_EQ(form->player()->winId(), videoWindow);
+    const QPoint videoMiddle = form->player()->mapToGlobal(form->player()->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QImage shot = Screen();
         return isRed(shot, videoMiddle) && !isRed(shot, QPoint(screen.width() - 20, 20));
@@ -431,20 +439,20 @@ TEST_F(ControlsTest, TheEndOfAFilePlaysTheNextEntry)
 {
     const QString first = testmedia::VideoWithAudio(2);
     const QString second = testmedia::VideoWithAudio(3);
-    form->AddToPlaylist(first, false);
-    form->AddToPlaylist(second, false);
+    form->addToPlaylist(first, false);
+    form->addToPlaylist(second, false);
     PlayAndWait(first);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile == second; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->currentFile() == second; }, 15000));
     // The last entry ends: nothing follows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mpv->IsPaused(); }, 15000));
-    EXPECT_EQ(form->CurrentFile, second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->isPaused(); }, 15000));
+    EXPECT_EQ(form->currentFile(), second);
 }
 
 TEST_F(ControlsTest, ClosingWhileFullscreenStoresTheWindowedBounds)
 {
     const QRect windowed = form->geometry();
-    form->ToggleFullscreen();
-    ASSERT_TRUE(form->IsFullscreen);
+    form->toggleFullscreen();
+    ASSERT_TRUE(form->isFullscreen());
     Close();
     const QByteArray text = ReadConfig();
     EXPECT_TRUE(text.contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")

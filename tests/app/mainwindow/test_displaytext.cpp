@@ -14,11 +14,11 @@ TEST(TimeText, HoursWrapAndFractionsAreCut)
     } cases[] = {{0, "00:00:00"},       {1999, "00:00:01"},     {61000, "00:01:01"},
                  {3723000, "01:02:03"}, {90000000, "01:00:00"}, {86399999, "23:59:59"}};
     for (const auto &item : cases) {
-        EXPECT_EQ(displaytext::FormatTime(item.ms), QLatin1String(item.text)) << item.ms;
+        EXPECT_EQ(displaytext::formatTime(item.ms), QLatin1String(item.text)) << item.ms;
     }
 }
 
-TEST(WindowCaption, FileNamePart)
+TEST(windowCaption, fileNamePart)
 {
     const struct {
         const char *path;
@@ -32,7 +32,7 @@ TEST(WindowCaption, FileNamePart)
         {"https://example.org/", " - Quorvin Video Player"},
     };
     for (const auto &item : cases) {
-        EXPECT_EQ(displaytext::WindowCaption(QLatin1String(item.path)),
+        EXPECT_EQ(displaytext::windowCaption(QLatin1String(item.path)),
                   QLatin1String(item.caption));
     }
 }
@@ -40,12 +40,12 @@ TEST(WindowCaption, FileNamePart)
 TEST(SubtitleStyle, OptionTexts)
 {
     EXPECT_EQ(
-        SubtitleStyleOptions(QStringLiteral("Arial"), 20, 0xFFFFFF),
+        subtitleStyleOptions(QStringLiteral("Arial"), 20, 0xFFFFFF),
         QStringList({"sub-ass-override=force", "sub-color=#FFFFFFFF", "sub-shadow-color=#000000",
                      "sub-font=Arial", "sub-bold=yes", "sub-font-size=40", "sub-pos=95"}));
     // Red sits in the low byte of the stored value and goes first in the engine's.
-    EXPECT_EQ(SubtitleStyleOptions(QStringLiteral("Sans"), 9, 0x0000FF).at(1),
+    EXPECT_EQ(subtitleStyleOptions(QStringLiteral("Sans"), 9, 0x0000FF).at(1),
               QStringLiteral("sub-color=#FFFF0000"));
-    EXPECT_EQ(SubtitleStyleOptions(QStringLiteral("Sans"), 9, 0x123456).at(1),
+    EXPECT_EQ(subtitleStyleOptions(QStringLiteral("Sans"), 9, 0x123456).at(1),
               QStringLiteral("sub-color=#FF563412"));
 }

@@ -1,5 +1,6 @@
 // The main window: start-up from config.ini, the layout, starting a file and
 // the settings written at the close.
+#include "controls.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/urldialog.h"
@@ -26,12 +27,12 @@ TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
     Show();
     EXPECT_EQ(form->pos(), QPoint(100, 100));
     EXPECT_EQ(form->size(), QSize(500, 400));
-    EXPECT_EQ(form->Image2->width(), 85);
-    EXPECT_EQ(dialog->SubtitleFont().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(dialog->SubtitleFont().pointSize(), 20);
-    EXPECT_EQ(dialog->SubtitleColor(), QColor(Qt::white));
-    EXPECT_EQ(dialog->ItemIndex(), 0);
-    EXPECT_EQ(dialog->Edit1->text(), QString());
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 85);
+    EXPECT_EQ(dialog->subtitleFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(dialog->subtitleFont().pointSize(), 20);
+    EXPECT_EQ(dialog->subtitleColor(), QColor(Qt::white));
+    EXPECT_EQ(dialog->screenshotLocation(), 0);
+    EXPECT_EQ(control<QLineEdit>(dialog, "Edit1")->text(), QString());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvin Video Player"));
 
     Close();
@@ -50,12 +51,13 @@ TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
     WriteConfig(stored);
     Create();
     Show();
-    EXPECT_EQ(dialog->SubtitleColor(), QColor(255, 0, 0)); // 0000FF is blue-green-red
-    EXPECT_EQ(dialog->SubtitleFont().pointSize(), 14);
-    EXPECT_EQ(dialog->ItemIndex(), 2);
-    EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("C:\\Shots\\"));
+    EXPECT_EQ(dialog->subtitleColor(), QColor(255, 0, 0)); // 0000FF is blue-green-red
+    EXPECT_EQ(dialog->subtitleFont().pointSize(), 14);
+    EXPECT_EQ(dialog->screenshotLocation(), 2);
+    EXPECT_EQ(control<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("C:\\Shots\\"));
     EXPECT_EQ(form->geometry(), QRect(30, 40, 640, 480));
-    EXPECT_EQ(form->Image2->width(), 42); // 42.5 goes to the even neighbour
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(),
+              42); // 42.5 goes to the even neighbour
     Close();
     // Nothing played, nothing moved: the file is written back as it was.
     EXPECT_EQ(ReadConfig(), stored);
@@ -65,7 +67,7 @@ TEST_F(WindowTest, ExitClosesTheWindowAndSavesTheSettings)
 {
     Create();
     Show();
-    form->MenuItem4->trigger();
+    control<QAction>(form, "MenuItem4")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100"));
 }
@@ -80,7 +82,7 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
     const std::vector<SecondaryDialog *> dialogs = {
         dialog, windows->detailsDialog.get(), windows->urlDialog.get(), windows->aboutDialog.get()};
     for (SecondaryDialog *open : dialogs) {
-        open->ShowDialog();
+        open->showDialog();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
     }
 
@@ -99,7 +101,7 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
     }
 }
 
-TEST_F(WindowTest, VolumeFill)
+TEST_F(WindowTest, volumeFill)
 {
     const struct {
         const char *volume;
@@ -108,8 +110,8 @@ TEST_F(WindowTest, VolumeFill)
     for (const auto &item : cases) {
         WriteConfig(QByteArray("[Audio]\nVolume=") + item.volume + "\n");
         Create();
-        EXPECT_EQ(form->Image2->width(), item.fill) << item.volume;
-        EXPECT_EQ(form->Image1->width(), 85);
+        EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), item.fill) << item.volume;
+        EXPECT_EQ(control<ClickableImage>(form, "Image1")->width(), 85);
         Close();
     }
 }
@@ -146,7 +148,8 @@ TEST_F(WindowTest, StoredBoundsOutsideTheScreenAreFittedAndStoredAsShown)
         EXPECT_GE(shown.width(), 320);
         EXPECT_GE(shown.height(), 240);
         // The control panel is on the screen.
-        const QRect panel(form->Panel3->mapToGlobal(QPoint(0, 0)), form->Panel3->size());
+        const QRect panel(control<QWidget>(form, "Panel3")->mapToGlobal(QPoint(0, 0)),
+                          control<QWidget>(form, "Panel3")->size());
         EXPECT_TRUE(available.contains(panel)) << text(panel).toStdString();
         Close();
         EXPECT_TRUE(
@@ -165,19 +168,19 @@ TEST_F(WindowTest, MuteAndUnmuteBeforeAnyFileKeepTheStoredVolume)
     WriteConfig("[Audio]\nVolume=60\n");
     Create();
     Show();
-    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
-    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
-    EXPECT_EQ(form->Image2->width(), 51);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton3"), Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton10"), Qt::LeftButton);
+    EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 51);
     Close();
     EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=60\n")) << ReadConfig().constData();
 
     // The next start plays at that volume.
     Create();
     const QString clip = testmedia::VideoWithAudio(2);
-    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-    form->PlayFile(clip);
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+    form->playFile(clip);
     ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->mpv->GetVolume(), 60);
+    EXPECT_EQ(form->player()->volume(), 60);
 }
 
 TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)
@@ -188,26 +191,26 @@ TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)
         form->resize(width, 400);
         QApplication::processEvents();
         ASSERT_EQ(form->width(), width);
-        EXPECT_EQ(form->Panel1->x(), 70) << width;
-        EXPECT_EQ(form->Panel1->width(), width - 140) << width;
-        EXPECT_EQ(form->TotalTime->x(), width - 62) << width;
-        EXPECT_EQ(form->SpeedButton6->x(), width - 40) << width;
-        EXPECT_EQ(form->SpeedButton5->x(), width - 80) << width;
-        EXPECT_EQ(form->SpeedButton3->x(), width - 120) << width;
-        EXPECT_EQ(form->SpeedButton10->x(), width - 120) << width;
-        EXPECT_EQ(form->Image1->x(), width - 213) << width;
-        EXPECT_EQ(form->Image2->x(), width - 213) << width;
+        EXPECT_EQ(control<QWidget>(form, "Panel1")->x(), 70) << width;
+        EXPECT_EQ(control<QWidget>(form, "Panel1")->width(), width - 140) << width;
+        EXPECT_EQ(control<QLabel>(form, "TotalTime")->x(), width - 62) << width;
+        EXPECT_EQ(control<QToolButton>(form, "SpeedButton6")->x(), width - 40) << width;
+        EXPECT_EQ(control<QToolButton>(form, "SpeedButton5")->x(), width - 80) << width;
+        EXPECT_EQ(control<QToolButton>(form, "SpeedButton3")->x(), width - 120) << width;
+        EXPECT_EQ(control<QToolButton>(form, "SpeedButton10")->x(), width - 120) << width;
+        EXPECT_EQ(control<ClickableImage>(form, "Image1")->x(), width - 213) << width;
+        EXPECT_EQ(control<ClickableImage>(form, "Image2")->x(), width - 213) << width;
         // The left-hand group never moves.
-        EXPECT_EQ(form->CurTime->x(), 8);
-        EXPECT_EQ(form->SpeedButton4->x(), 168);
-        EXPECT_EQ(form->Panel3->height(), 82);
-        EXPECT_EQ(form->StatusBar1->height(), 23);
-        EXPECT_EQ(form->Panel3->width(), width);
+        EXPECT_EQ(control<QLabel>(form, "CurTime")->x(), 8);
+        EXPECT_EQ(control<QToolButton>(form, "SpeedButton4")->x(), 168);
+        EXPECT_EQ(control<QWidget>(form, "Panel3")->height(), 82);
+        EXPECT_EQ(control<QWidget>(form, "StatusBar1")->height(), 23);
+        EXPECT_EQ(control<QWidget>(form, "Panel3")->width(), width);
     }
     form->resize(320, 400);
     QApplication::processEvents();
-    EXPECT_EQ(form->Panel1->width(), 180);
-    EXPECT_EQ(form->Image1->x(), 107);
+    EXPECT_EQ(control<QWidget>(form, "Panel1")->width(), 180);
+    EXPECT_EQ(control<ClickableImage>(form, "Image1")->x(), 107);
 }
 
 TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
@@ -224,13 +227,13 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
         EXPECT_EQ(button->size(), QSize(32, 32));
         EXPECT_EQ(button->y(), 40);
     }
-    EXPECT_FALSE(form->SpeedButton1->isVisibleTo(form));
-    EXPECT_FALSE(form->SpeedButton10->isVisibleTo(form));
-    EXPECT_FALSE(form->SG->isVisibleTo(form));
-    EXPECT_EQ(form->SG->model()->rowCount(), 4);
-    EXPECT_EQ(form->SG->model()->headerData(1, Qt::Horizontal).toString(),
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton1")->isVisibleTo(form));
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton10")->isVisibleTo(form));
+    EXPECT_FALSE(control<QTableView>(form, "SG")->isVisibleTo(form));
+    EXPECT_EQ(control<QTableView>(form, "SG")->model()->rowCount(), 4);
+    EXPECT_EQ(control<QTableView>(form, "SG")->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("Playlist"));
-    EXPECT_EQ(form->mpv->RendererMode(), rmEmbedding);
+    EXPECT_EQ(form->player()->rendererMode(), RenderMode::Embedding);
 
     const struct {
         const char *name;
@@ -259,7 +262,7 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(action->text(), QLatin1String(item.caption)) << item.name;
     }
-    EXPECT_FALSE(form->Separator2->isVisible());
+    EXPECT_FALSE(control<QAction>(form, "Separator2")->isVisible());
 }
 
 TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
@@ -269,20 +272,20 @@ TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
     WriteConfig("[Audio]\nVolume=37\n");
     Create({QStringLiteral("quorvin"), clip, other});
     Show();
-    EXPECT_EQ(form->windowTitle(), displaytext::WindowCaption(clip));
+    EXPECT_EQ(form->windowTitle(), displaytext::windowCaption(clip));
     EXPECT_EQ(form->playlist().entries(), QStringList{clip});
-    EXPECT_EQ(form->CurrentFile, clip);
-    ASSERT_TRUE(form->mpv->Initialized());
+    EXPECT_EQ(form->currentFile(), clip);
+    ASSERT_TRUE(form->player()->isInitialized());
     // The stored volume is the one the first file plays at.
-    EXPECT_EQ(form->mpv->GetVolume(), 37);
-    EXPECT_TRUE(form->Separator2->isVisible());
+    EXPECT_EQ(form->player()->volume(), 37);
+    EXPECT_TRUE(control<QAction>(form, "Separator2")->isVisible());
 
     form->hide();
-    form->mpv->SendCommand({QStringLiteral("stop")});
+    form->player()->sendCommand({QStringLiteral("stop")});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(form->playlist().entries(), QStringList{clip});
-    EXPECT_EQ(form->mpv->FileName(), clip);
+    EXPECT_EQ(form->player()->fileName(), clip);
 }
 
 TEST_F(WindowTest, OpeningAFileShowsItsName)
@@ -290,19 +293,19 @@ TEST_F(WindowTest, OpeningAFileShowsItsName)
     Create();
     Show();
     const QString clip = testmedia::VideoWithAudio();
-    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-    form->PlayFile(clip);
-    EXPECT_TRUE(form->IsLoading);
-    EXPECT_EQ(form->windowTitle(), displaytext::WindowCaption(clip));
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+    form->playFile(clip);
+    EXPECT_TRUE(form->isLoading());
+    EXPECT_EQ(form->windowTitle(), displaytext::windowCaption(clip));
     ASSERT_TRUE(loaded.wait(15000));
     // The subtitle style reached the running engine.
-    EXPECT_EQ(form->mpv->GetPropertyString("options/sub-font"), QStringLiteral("Arial"));
-    EXPECT_EQ(form->mpv->GetPropertyDouble("options/sub-font-size"), 40.0);
+    EXPECT_EQ(form->player()->propertyString("options/sub-font"), QStringLiteral("Arial"));
+    EXPECT_EQ(form->player()->propertyDouble("options/sub-font-size"), 40.0);
 
     // A second start of the same entry, in other letter case, adds no row.
-    form->AddToPlaylist(clip.toUpper(), false);
+    form->addToPlaylist(clip.toUpper(), false);
     EXPECT_EQ(form->playlist().size(), 1);
-    EXPECT_EQ(form->SG->model()->rowCount(), 1);
+    EXPECT_EQ(control<QTableView>(form, "SG")->model()->rowCount(), 1);
 }
 
 TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
@@ -329,8 +332,8 @@ TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
     EXPECT_EQ(shown, QStringLiteral("/nonexistent/libmpv-missing.so is missing"));
 
     Show();
-    form->PlayFile(QStringLiteral("/films/a.mkv"));
-    EXPECT_FALSE(form->mpv->Initialized());
+    form->playFile(QStringLiteral("/films/a.mkv"));
+    EXPECT_FALSE(form->player()->isInitialized());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.mkv - Quorvin Video Player"));
     EXPECT_EQ(form->playlist().entries(), QStringList{"/films/a.mkv"});
 }

@@ -1,5 +1,6 @@
 // The Video menu's presets, screenshots and "Save as" driven through the real
 // window with the real engine.
+#include "controls.h"
 #include "libmpv_binding.h"
 #include "media.h"
 #include "videotools/filecopier.h"
@@ -114,7 +115,7 @@ protected:
         WindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         Create();
-        QObject::connect(form, &TForm1::noticeShown, form,
+        QObject::connect(form, &MainWindow::noticeShown, form,
                          [this](const QString &text) { notices << text; });
         form->setFileDialogRunner([this](QFileDialog &fileDialog) {
             DialogSeen seen{fileDialog.objectName(), fileDialog.nameFilters(),
@@ -137,13 +138,13 @@ protected:
 
     void PlayAndWait(const QString &clip)
     {
-        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-        form->PlayFile(clip);
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(clip);
         // See test_controls.cpp: the engine's own null sound output, chosen
         // before the file opens its audio.
-        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << clip.toStdString();
-        ASSERT_FALSE(form->IsLoading);
+        ASSERT_FALSE(form->isLoading());
     }
 
     // Plays a copy of the red clip from the test's folder, under `name`.
@@ -159,11 +160,11 @@ protected:
     void WaitForVideo()
     {
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form->mpv->GetPropertyFlag("vo-configured"); }, 10000));
+            QTest::qWaitFor([&] { return form->player()->propertyFlag("vo-configured"); }, 10000));
         // A frame has passed the chain once the position moves.
-        const double from = form->mpv->GetPropertyDouble("time-pos");
+        const double from = form->player()->propertyDouble("time-pos");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return form->mpv->GetPropertyDouble("time-pos") > from + 0.1; }, 10000));
+            [&] { return form->player()->propertyDouble("time-pos") > from + 0.1; }, 10000));
     }
 
     QAction *Item(const char *name) const
@@ -178,7 +179,7 @@ protected:
     QStringList EngineChain() const
     {
         mpv_node node{};
-        if (libmpv.mpv_get_property(form->mpv->MPVHandle(), "vf", MPV_FORMAT_NODE, &node) != 0) {
+        if (libmpv.mpv_get_property(form->player()->handle(), "vf", MPV_FORMAT_NODE, &node) != 0) {
             return {QStringLiteral("<unreadable>")};
         }
         QStringList chain;
@@ -193,15 +194,15 @@ protected:
 
     void SetLocation(int mode, const QString &directory)
     {
-        dialog->SetItemIndex(mode);
-        dialog->Edit1->setText(directory);
+        dialog->setScreenshotLocation(mode);
+        control<QLineEdit>(dialog, "Edit1")->setText(directory);
     }
 
     // Near-white pixels over the video area as the screen shows it: the red
     // clip and its black borders have none, the engine's text has plenty.
     int WhitePixelsOverVideo() const
     {
-        const QRect area(form->mpv->mapToGlobal(QPoint(0, 0)), form->mpv->size());
+        const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
         int white = 0;
         for (int y = 0; y < shot.height(); ++y) {
@@ -267,7 +268,7 @@ TEST_F(VideoToolsWindowTest, FilterTicksCombineInAscendingBitOrder)
         for (const Step &step : sequence) {
             Item(step.item)->trigger();
             const std::string at = std::string(step.item) + " to " + std::to_string(step.mask);
-            EXPECT_EQ(form->Filters, step.mask) << at;
+            EXPECT_EQ(form->filters(), step.mask) << at;
             EXPECT_EQ(EngineChain(), step.chain) << at;
             for (size_t i = 0; i < std::size(filterItems); ++i) {
                 EXPECT_EQ(Item(filterItems[i])->isChecked(), (step.mask & bits[i]) != 0)
@@ -296,7 +297,7 @@ TEST_F(VideoToolsWindowTest, ZoomItemsSetTheEnginesZoom)
                  {"MenuItem35", 0.5}, {"MenuItem36", 1.0}, {"MenuItem33", 0.0}};
     for (const auto &step : steps) {
         Item(step.item)->trigger();
-        EXPECT_DOUBLE_EQ(form->mpv->GetPropertyDouble("video-zoom"), step.zoom) << step.item;
+        EXPECT_DOUBLE_EQ(form->player()->propertyDouble("video-zoom"), step.zoom) << step.item;
         EXPECT_FALSE(Item(step.item)->isChecked()) << step.item;
     }
 }
@@ -335,13 +336,13 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
         const QDateTime from = QDateTime::currentDateTime();
         switch (item.trigger) {
         case Trigger::Menu:
-            form->MenuItem22->trigger();
+            control<QAction>(form, "MenuItem22")->trigger();
             break;
         case Trigger::Key:
             QTest::keyClick(form->windowHandle(), Qt::Key_S);
             break;
         case Trigger::ContextMenu:
-            form->MenuItem42->trigger();
+            control<QAction>(form, "MenuItem42")->trigger();
             break;
         }
         const QDateTime to = QDateTime::currentDateTime();
@@ -385,7 +386,7 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
     SetLocation(1, QString());
     const qsizetype noticesBefore = notices.size();
     answers.push_back({});
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_EQ(notices.size(), noticesBefore);
 }
 
@@ -404,9 +405,9 @@ TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
         ASSERT_TRUE(writeBytes(QDir(shots).filePath(name), name.toUtf8()));
         taken << name;
     }
-    form->MenuItem22->trigger();
-    form->MenuItem22->trigger();
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     QStringList added = entries(shots);
     for (const QString &name : taken) {
         EXPECT_EQ(readBytes(QDir(shots).filePath(name)), name.toUtf8()) << name.toStdString();
@@ -429,7 +430,7 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
     const QString missing = folder.filePath(QStringLiteral("missing"));
     // Nothing started yet: even mode 1 opens no dialog.
     SetLocation(1, QString());
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(LastNotice().contains(QLatin1String("no file"))) << LastNotice().toStdString();
     // No engine draws yet: the text floats over the video area.
@@ -438,7 +439,7 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
 
     PlayAndWait(audio);
     SetLocation(2, folder.path());
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_TRUE(LastNotice().contains(QLatin1String("no video"))) << LastNotice().toStdString();
     EXPECT_TRUE(entries(folder.path()).isEmpty());
 
@@ -448,7 +449,7 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
     ASSERT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() == 0; }, 10000));
     SetLocation(2, missing);
     notices.clear();
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_FALSE(QFileInfo::exists(missing));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(missing)) &&
@@ -461,7 +462,7 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
     const QString blocker = folder.filePath(QStringLiteral("blocker"));
     ASSERT_TRUE(writeBytes(blocker, "not a folder"));
     SetLocation(2, blocker);
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_EQ(readBytes(blocker), QByteArray("not a folder"));
     EXPECT_TRUE(LastNotice().contains(QLatin1String("failed")) &&
                 LastNotice().contains(QDir::toNativeSeparators(blocker)))
@@ -489,7 +490,7 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
     PlayAndWait(QStringLiteral("av://lavfi:color=c=red:size=320x240:rate=25"));
     WaitForVideo();
     SetLocation(0, QString());
-    form->MenuItem22->trigger();
+    control<QAction>(form, "MenuItem22")->trigger();
     const QStringList added = entries(pictures);
     ASSERT_EQ(added.size(), 1) << LastNotice().toStdString();
     EXPECT_TRUE(ShotName.match(added.first()).hasMatch()) << added.first().toStdString();
@@ -517,7 +518,7 @@ TEST_F(VideoToolsWindowTest, SaveAsOffersTheFilesOwnExtension)
         const size_t before = dialogs.size();
         answers.push_back({folder.filePath(QLatin1String(item.typed))});
         QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
-        form->MenuItem3->trigger();
+        control<QAction>(form, "MenuItem3")->trigger();
         ASSERT_EQ(dialogs.size(), before + 1) << item.playing;
         const DialogSeen &seen = dialogs.back();
         EXPECT_EQ(seen.objectName, QStringLiteral("SaveDialog3"));
@@ -534,12 +535,12 @@ TEST_F(VideoToolsWindowTest, SaveAsOffersTheFilesOwnExtension)
 
 TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
 {
-    form->MenuItem3->trigger();
+    control<QAction>(form, "MenuItem3")->trigger();
     EXPECT_TRUE(dialogs.empty()) << "nothing started yet";
     EXPECT_TRUE(notices.isEmpty());
 
     PlayAndWait(QStringLiteral("av://lavfi:color=c=red:size=320x240:rate=25"));
-    form->MenuItem3->trigger();
+    control<QAction>(form, "MenuItem3")->trigger();
     EXPECT_TRUE(dialogs.empty()) << "a stream";
     EXPECT_TRUE(LastNotice().contains(QLatin1String("Only local files can be saved")))
         << LastNotice().toStdString();
@@ -547,7 +548,7 @@ TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
     const QString playing = PlayRedCopy();
     const QByteArray original = digest(playing);
     answers.push_back({playing});
-    form->MenuItem3->trigger();
+    control<QAction>(form, "MenuItem3")->trigger();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(LastNotice().contains(QLatin1String("playing file"))) << LastNotice().toStdString();
     EXPECT_FALSE(form->fileCopier()->isRunning());
@@ -606,7 +607,7 @@ TEST_F(LargeCopyTest, ProgressDialogFollowsTheCopy)
     const QString target = folder.filePath(QStringLiteral("copy.mkv"));
     answers.push_back({target});
     QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
-    form->MenuItem3->trigger();
+    control<QAction>(form, "MenuItem3")->trigger();
     QProgressDialog *progress = ProgressPartWay();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
@@ -632,7 +633,7 @@ TEST_F(LargeCopyTest, CancelledCopyLeavesTheTargetAsItWas)
     ASSERT_TRUE(writeBytes(target, "kept as it was"));
     answers.push_back({target});
     QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
-    form->MenuItem3->trigger();
+    control<QAction>(form, "MenuItem3")->trigger();
     QProgressDialog *progress = ProgressPartWay();
     ASSERT_NE(progress, nullptr);
     auto *cancel = progress->findChild<QPushButton *>();
@@ -676,10 +677,10 @@ protected:
 TEST_F(RefusingEngineTest, RefusedFilterIsToldAndLeftUnticked)
 {
     // The stand-in plays nothing, but it runs.
-    form->PlayFile(folder.filePath(QStringLiteral("any.mkv")));
-    ASSERT_TRUE(form->mpv->Initialized());
+    form->playFile(folder.filePath(QStringLiteral("any.mkv")));
+    ASSERT_TRUE(form->player()->isInitialized());
     Item("MenuItem29")->trigger();
-    EXPECT_EQ(form->Filters, 0u);
+    EXPECT_EQ(form->filters(), 0u);
     EXPECT_FALSE(Item("MenuItem29")->isChecked());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(LastNotice().contains(QLatin1String("Vibrance")) &&

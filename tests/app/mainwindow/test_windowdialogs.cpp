@@ -1,5 +1,6 @@
 // The details, URL, configuration and about dialogs as the main window's menus
 // show them, with the real engine and files made by ffmpeg.
+#include "controls.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/urldialog.h"
@@ -15,7 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolButton>
@@ -111,23 +112,27 @@ protected:
 
     void PlayAndWait(const QString &clip)
     {
-        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-        form->PlayFile(clip);
-        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(clip);
+        form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
     }
 
     // The seven boxes, top to bottom.
     QStringList boxes() const
     {
-        return {details->Edit1->text(), details->Edit2->text(), details->Edit3->text(),
-                details->Edit4->text(), details->Edit5->text(), details->Edit6->text(),
-                details->Edit7->text()};
+        return {control<QLineEdit>(details, "Edit1")->text(),
+                control<QLineEdit>(details, "Edit2")->text(),
+                control<QLineEdit>(details, "Edit3")->text(),
+                control<QLineEdit>(details, "Edit4")->text(),
+                control<QLineEdit>(details, "Edit5")->text(),
+                control<QLineEdit>(details, "Edit6")->text(),
+                control<QLineEdit>(details, "Edit7")->text()};
     }
 
     void chooseVideoInfo()
     {
-        form->MenuItem23->trigger();
+        control<QAction>(form, "MenuItem23")->trigger();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
     }
 
@@ -137,9 +142,9 @@ protected:
         return found ? found->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
     }
 
-    TInfoDlg *details = nullptr;
-    TWebDlg *url = nullptr;
-    TAboutDlg *about = nullptr;
+    DetailsDialog *details = nullptr;
+    UrlDialog *url = nullptr;
+    AboutDialog *about = nullptr;
 };
 
 } // namespace
@@ -151,10 +156,10 @@ TEST_F(WindowDialogsTest, EachDialogStaysOnTopLeavesTheWindowUsableAndComesForwa
         QAction *command;
         QDialog *shown;
     } dialogs[] = {
-        {"details", form->MenuItem23, details},
-        {"URL", form->MenuItem8, url},
-        {"configuration", form->MenuItem20, dialog},
-        {"about", form->MenuItem19, about},
+        {"details", control<QAction>(form, "MenuItem23"), details},
+        {"URL", control<QAction>(form, "MenuItem8"), url},
+        {"configuration", control<QAction>(form, "MenuItem20"), dialog},
+        {"about", control<QAction>(form, "MenuItem19"), about},
     };
     for (const auto &d : dialogs) {
         d.command->trigger();
@@ -164,9 +169,9 @@ TEST_F(WindowDialogsTest, EachDialogStaysOnTopLeavesTheWindowUsableAndComesForwa
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << d.name;
 
         // The main window still takes a click: the playlist button shows its panel.
-        const bool listShown = form->SG->isVisible();
-        QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
-        EXPECT_NE(form->SG->isVisible(), listShown) << d.name;
+        const bool listShown = control<QTableView>(form, "SG")->isVisible();
+        QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
+        EXPECT_NE(control<QTableView>(form, "SG")->isVisible(), listShown) << d.name;
 
         // Asked for again while open behind the main window: the same dialog
         // comes to the front.
@@ -186,7 +191,7 @@ TEST_F(WindowDialogsTest, DetailsBeforeAnyFileAndOfAnHourLongFullHdFilm)
 {
     chooseVideoInfo();
     EXPECT_EQ(boxes(), QStringList({"0x0", "00:00:00", "0.000", "0", "", "", ""}));
-    QTest::mouseClick(details->Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(details, "Button1"), Qt::LeftButton);
     EXPECT_FALSE(details->isVisible()) << "OK leaves the dialog open";
 
     // 1920x1080 at 24000/1001 frames a second for 1 h 2 min 3.5 s.
@@ -227,9 +232,9 @@ TEST_F(WindowDialogsTest, DetailsUnderADecimalCommaLocale)
 
     PlayAndWait(testmedia::LongFullHd());
     chooseVideoInfo();
-    EXPECT_EQ(details->Edit1->text(), QStringLiteral("1920x1080"));
-    EXPECT_EQ(details->Edit2->text(), QStringLiteral("01:02:03"));
-    EXPECT_EQ(details->Edit3->text(), QStringLiteral("23,976"));
+    EXPECT_EQ(control<QLineEdit>(details, "Edit1")->text(), QStringLiteral("1920x1080"));
+    EXPECT_EQ(control<QLineEdit>(details, "Edit2")->text(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(control<QLineEdit>(details, "Edit3")->text(), QStringLiteral("23,976"));
 }
 
 TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
@@ -239,50 +244,50 @@ TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
     const QString address =
         QStringLiteral("http://127.0.0.1:%1/films/six-tracks.mkv").arg(server.port());
 
-    form->MenuItem8->trigger();
+    control<QAction>(form, "MenuItem8")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(url));
     // Nothing typed, or only blanks: nothing starts.
     for (const char *blank : {"", "   "}) {
-        url->Edit1->setText(QLatin1String(blank));
-        QTest::mouseClick(url->Button1, Qt::LeftButton);
+        control<QLineEdit>(url, "Edit1")->setText(QLatin1String(blank));
+        QTest::mouseClick(control<QPushButton>(url, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(form->playlist().isEmpty()) << '"' << blank << '"';
-        EXPECT_TRUE(form->CurrentFile.isEmpty()) << '"' << blank << '"';
-        EXPECT_FALSE(form->mpv->Initialized()) << '"' << blank << '"';
-        form->MenuItem8->trigger();
+        EXPECT_TRUE(form->currentFile().isEmpty()) << '"' << blank << '"';
+        EXPECT_FALSE(form->player()->isInitialized()) << '"' << blank << '"';
+        control<QAction>(form, "MenuItem8")->trigger();
     }
 
-    url->Edit1->clear();
+    control<QLineEdit>(url, "Edit1")->clear();
     url->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(url));
-    QTest::keyClicks(url->Edit1, address);
-    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    QTest::keyClicks(control<QLineEdit>(url, "Edit1"), address);
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     // Enter in the box is the OK button.
-    QTest::keyClick(url->Edit1, Qt::Key_Return);
-    form->mpv->ApplyOption(QStringLiteral("ao=null"));
+    QTest::keyClick(control<QLineEdit>(url, "Edit1"), Qt::Key_Return);
+    form->player()->applyOption(QStringLiteral("ao=null"));
     EXPECT_FALSE(url->isVisible());
-    EXPECT_TRUE(form->IsLoading);
-    EXPECT_EQ(form->CurrentFile, address);
+    EXPECT_TRUE(form->isLoading());
+    EXPECT_EQ(form->currentFile(), address);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("six-tracks.mkv - Quorvin Video Player"));
-    EXPECT_EQ(form->PlaylistIndexOf(address), 0);
+    EXPECT_EQ(form->playlistIndexOf(address), 0);
     EXPECT_EQ(form->playlist().entries(), QStringList{address});
     ASSERT_TRUE(loaded.wait(15000)) << "the address did not load";
     EXPECT_GT(server.requests(), 0);
-    EXPECT_FALSE(form->IsLoading);
-    EXPECT_EQ(form->mpv->GetPropertyString("path"), address);
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->player()->propertyString("path"), address);
 
     QStringList audio;
-    for (const QAction *action : form->MenuItem6->actions()) {
+    for (const QAction *action : control<QMenu>(form, "MenuItem6")->actions()) {
         audio << action->text();
     }
     QStringList subtitles;
-    for (const QAction *action : form->MenuItem5->actions()) {
+    for (const QAction *action : control<QMenu>(form, "MenuItem5")->actions()) {
         subtitles << (action->isSeparator() ? QStringLiteral("---") : action->text());
     }
     EXPECT_EQ(audio, QStringList({"Stereo mix", "fra"}));
     EXPECT_EQ(subtitles,
               QStringList({"Load from file", "---", "None", "English", "deu", "Default"}));
     // The text stays for the next visit.
-    EXPECT_EQ(url->Edit1->text(), address);
+    EXPECT_EQ(control<QLineEdit>(url, "Edit1")->text(), address);
 }
 
 TEST_F(WindowDialogsTest, AboutNamesTheProgramTheEngineAndTheToolkit)
@@ -292,7 +297,7 @@ TEST_F(WindowDialogsTest, AboutNamesTheProgramTheEngineAndTheToolkit)
     const QString licence =
         QStringLiteral("Free software under the GNU General Public License, version 2 or later.");
 
-    form->MenuItem19->trigger();
+    control<QAction>(form, "MenuItem19")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
     EXPECT_EQ(label("programLabel"), program);
     EXPECT_EQ(label("toolkitLabel"), toolkit);
@@ -300,13 +305,13 @@ TEST_F(WindowDialogsTest, AboutNamesTheProgramTheEngineAndTheToolkit)
     // No engine runs before the first file, so there is no version to name.
     EXPECT_FALSE(label("engineLabel").contains(QStringLiteral("mpv")))
         << label("engineLabel").toStdString();
-    QTest::mouseClick(about->Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(about, "Button1"), Qt::LeftButton);
     EXPECT_FALSE(about->isVisible());
 
     PlayAndWait(testmedia::AudioOnly(3));
-    const QString version = form->mpv->GetPropertyString("mpv-version");
+    const QString version = form->player()->propertyString("mpv-version");
     ASSERT_TRUE(version.startsWith(QStringLiteral("mpv "))) << version.toStdString();
-    form->MenuItem19->trigger();
+    control<QAction>(form, "MenuItem19")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
     EXPECT_EQ(label("engineLabel"), QStringLiteral("Playback engine: ") + version);
     EXPECT_EQ(label("programLabel"), program);

@@ -1,6 +1,7 @@
 // The playlist panel in the real window with the real engine: what starting,
 // dropping, pressing, ending, clearing, saving and loading do to the list and
 // to playback.
+#include "controls.h"
 #include "media.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
@@ -21,9 +22,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <X11/Xlib.h>
 #include <memory>
 #include <mpvplayer/mpvplayer.h>
+
+// Last: Xlib's macros (Status, None …) would clash with the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -112,32 +115,34 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    const QAbstractItemModel &grid() const { return *form->SG->model(); }
+    const QAbstractItemModel &grid() const { return *control<QTableView>(form, "SG")->model(); }
     bool panelShown() const
     {
-        return form->playlistPanel()->isVisible() && form->Splitter1->isVisible();
+        return form->playlistPanel()->isVisible() &&
+               control<SplitterBar>(form, "Splitter1")->isVisible();
     }
     int selectedRow() const
     {
-        const QModelIndexList rows = form->SG->selectionModel()->selectedRows();
+        const QModelIndexList rows =
+            control<QTableView>(form, "SG")->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.first().row() : -1;
     }
 
-    // Starts a file as PlayFile's callers do and waits until it has loaded.
+    // Starts a file as playFile's callers do and waits until it has loaded.
     void StartAndWait(const std::function<void()> &start)
     {
-        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         start();
         // The engine's own null sound output, chosen before the file opens its
         // audio: through the tests' null ALSA device the engine stalls after a
         // seek made while sound plays.
-        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000));
-        ASSERT_FALSE(form->IsLoading);
+        ASSERT_FALSE(form->isLoading());
     }
     void PlayAndWait(const QString &path)
     {
-        StartAndWait([&] { form->PlayFile(path); });
+        StartAndWait([&] { form->playFile(path); });
     }
 
     // A file drop at a point of the window, delivered as Qt delivers one: to
@@ -169,7 +174,10 @@ protected:
         EXPECT_TRUE(drop.isAccepted());
     }
 
-    QPoint RowCentre(int row) const { return form->SG->visualRect(grid().index(row, 1)).center(); }
+    QPoint RowCentre(int row) const
+    {
+        return control<QTableView>(form, "SG")->visualRect(grid().index(row, 1)).center();
+    }
 
     static void CloseMenus()
     {
@@ -209,8 +217,8 @@ TEST_F(WindowPlaylistTest, OneEntryForTheSameNameInAnyLetterCase)
         EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + first, "2|" + other}));
         EXPECT_EQ(selectedRow(), 0);
         // The engine plays the name given, the list keeps the first one.
-        EXPECT_EQ(form->mpv->FileName(), second);
-        EXPECT_EQ(form->CurrentFile, second);
+        EXPECT_EQ(form->player()->fileName(), second);
+        EXPECT_EQ(form->currentFile(), second);
         // Starting files never shows the panel.
         EXPECT_FALSE(panelShown());
     }
@@ -219,38 +227,41 @@ TEST_F(WindowPlaylistTest, OneEntryForTheSameNameInAnyLetterCase)
 TEST_F(WindowPlaylistTest, PlaylistButtonShowsAndHidesGridAndSplitterTogether)
 {
     ASSERT_FALSE(form->playlistPanel()->isVisibleTo(form));
-    ASSERT_FALSE(form->Splitter1->isVisibleTo(form));
+    ASSERT_FALSE(control<SplitterBar>(form, "Splitter1")->isVisibleTo(form));
     EXPECT_EQ(shownRows(grid()), (QStringList{"|", "|", "|", "|"}));
     EXPECT_EQ(grid().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Playlist"));
 
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     EXPECT_TRUE(panelShown());
-    EXPECT_EQ(form->SG->width(), 200);
-    EXPECT_EQ(form->Splitter1->width(), 15);
+    EXPECT_EQ(control<QTableView>(form, "SG")->width(), 200);
+    EXPECT_EQ(control<SplitterBar>(form, "Splitter1")->width(), 15);
     // Right of the video area, the splitter between.
-    EXPECT_EQ(form->Splitter1->geometry().left(), form->mpv->geometry().right() + 1);
-    EXPECT_EQ(form->playlistPanel()->geometry().left(), form->Splitter1->geometry().right() + 1);
+    EXPECT_EQ(control<SplitterBar>(form, "Splitter1")->geometry().left(),
+              form->player()->geometry().right() + 1);
+    EXPECT_EQ(form->playlistPanel()->geometry().left(),
+              control<SplitterBar>(form, "Splitter1")->geometry().right() + 1);
     EXPECT_EQ(form->playlistPanel()->geometry().right(), form->centralWidget()->width() - 1);
 
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     EXPECT_FALSE(form->playlistPanel()->isVisible());
-    EXPECT_FALSE(form->Splitter1->isVisible());
+    EXPECT_FALSE(control<SplitterBar>(form, "Splitter1")->isVisible());
 }
 
 TEST_F(WindowPlaylistTest, FilesDroppedOnTheVisibleGridAreCollectedAndNonePlays)
 {
     const QStringList files{Path("c.mkv"), Path("a b,c.mp4"), Path("b.mkv")};
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     ASSERT_TRUE(panelShown());
     // On the rows and on the header alike.
-    DropAt(form->SG->viewport(), QPoint(100, 150), files);
-    DropAt(form->SG->horizontalHeader(), QPoint(100, 5), {Path("b.MKV"), Path("d.mkv")});
+    DropAt(control<QTableView>(form, "SG")->viewport(), QPoint(100, 150), files);
+    DropAt(control<QTableView>(form, "SG")->horizontalHeader(), QPoint(100, 5),
+           {Path("b.MKV"), Path("d.mkv")});
 
     EXPECT_EQ(form->playlist().entries(), files + QStringList{Path("d.mkv")});
     EXPECT_EQ(selectedRow(), 3);
     EXPECT_TRUE(panelShown());
-    EXPECT_FALSE(form->mpv->Initialized());
-    EXPECT_TRUE(form->CurrentFile.isEmpty());
+    EXPECT_FALSE(form->player()->isInitialized());
+    EXPECT_TRUE(form->currentFile().isEmpty());
 }
 
 TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
@@ -261,21 +272,26 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
     const QString playing = testmedia::SolidColour(QStringLiteral("red"));
 
     // Before anything plays, with the panel hidden.
-    StartAndWait([&] { DropAt(form->mpv, form->mpv->rect().center(), {first, second, third}); });
-    EXPECT_EQ(form->CurrentFile, first);
-    EXPECT_EQ(form->mpv->FileName(), first);
+    StartAndWait([&] {
+        DropAt(form->player(), form->player()->rect().center(), {first, second, third});
+    });
+    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->player()->fileName(), first);
     EXPECT_EQ(form->playlist().entries(), QStringList{first});
     EXPECT_FALSE(panelShown());
 
     // While a file plays in the engine's own window over the video area, and
     // beside the shown panel; the splitter is not the panel.
     PlayAndWait(playing);
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     ASSERT_TRUE(panelShown());
-    StartAndWait([&] { DropAt(form->mpv, form->mpv->rect().center(), {second, third}); });
-    EXPECT_EQ(form->mpv->FileName(), second);
-    StartAndWait([&] { DropAt(form->Splitter1, form->Splitter1->rect().center(), {third}); });
-    EXPECT_EQ(form->mpv->FileName(), third);
+    StartAndWait([&] { DropAt(form->player(), form->player()->rect().center(), {second, third}); });
+    EXPECT_EQ(form->player()->fileName(), second);
+    StartAndWait([&] {
+        DropAt(control<SplitterBar>(form, "Splitter1"),
+               control<SplitterBar>(form, "Splitter1")->rect().center(), {third});
+    });
+    EXPECT_EQ(form->player()->fileName(), third);
     EXPECT_EQ(form->playlist().entries(), (QStringList{first, playing, second, third}));
 }
 
@@ -288,7 +304,7 @@ TEST_F(WindowPlaylistTest, EngineWindowDoesNotTakeDropsFromTheWindow)
     // window's own ones (Qt's) pass it on to the window; one the engine made
     // inside the video area would take it for itself.
     EXPECT_TRUE(dropAwareWindows(display.get(), form->winId()).contains(form->winId()));
-    const QList<Window> engineWindows = childWindows(display.get(), form->mpv->winId());
+    const QList<Window> engineWindows = childWindows(display.get(), form->player()->winId());
     ASSERT_FALSE(engineWindows.isEmpty()) << "the engine made no window";
     for (Window window : engineWindows) {
         EXPECT_TRUE(dropAwareWindows(display.get(), window).isEmpty()) << window;
@@ -299,18 +315,20 @@ TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
 {
     const QString first = testmedia::VideoWithAudio(2);
     const QString second = testmedia::VideoWithAudio(3);
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
-    QWidget *rows = form->SG->viewport();
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
+    QWidget *rows = control<QTableView>(form, "SG")->viewport();
 
     // The fresh grid: header and empty rows play nothing.
-    QTest::mousePress(form->SG->horizontalHeader(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseRelease(form->SG->horizontalHeader(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(control<QTableView>(form, "SG")->horizontalHeader(), Qt::LeftButton, {},
+                      QPoint(100, 5));
+    QTest::mouseRelease(control<QTableView>(form, "SG")->horizontalHeader(), Qt::LeftButton, {},
+                        QPoint(100, 5));
     QTest::mousePress(rows, Qt::RightButton, {}, RowCentre(1));
     CloseMenus();
-    EXPECT_FALSE(form->mpv->Initialized());
+    EXPECT_FALSE(form->player()->isInitialized());
 
-    form->AddToPlaylist(first, false);
-    form->AddToPlaylist(second, false);
+    form->addToPlaylist(first, false);
+    form->addToPlaylist(second, false);
     const struct {
         Qt::MouseButton button;
         int row;
@@ -321,26 +339,28 @@ TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
         StartAndWait([&] { QTest::mousePress(rows, press.button, {}, RowCentre(press.row)); });
         QTest::mouseRelease(rows, press.button, {}, RowCentre(press.row));
         CloseMenus();
-        EXPECT_EQ(form->CurrentFile, press.expected);
-        EXPECT_EQ(form->mpv->FileName(), press.expected);
+        EXPECT_EQ(form->currentFile(), press.expected);
+        EXPECT_EQ(form->player()->fileName(), press.expected);
     }
 
     // Below the last entry, and on the header: nothing starts.
-    const QPoint belowLast = RowCentre(1) + QPoint(0, 3 * form->SG->rowHeight(1));
+    const QPoint belowLast =
+        RowCentre(1) + QPoint(0, 3 * control<QTableView>(form, "SG")->rowHeight(1));
     QTest::mousePress(rows, Qt::LeftButton, {}, belowLast);
     QTest::mouseRelease(rows, Qt::LeftButton, {}, belowLast);
-    QTest::mousePress(form->SG->horizontalHeader(), Qt::RightButton, {}, QPoint(100, 5));
+    QTest::mousePress(control<QTableView>(form, "SG")->horizontalHeader(), Qt::RightButton, {},
+                      QPoint(100, 5));
     CloseMenus();
     QApplication::processEvents();
-    EXPECT_EQ(form->CurrentFile, first);
-    EXPECT_FALSE(form->IsLoading);
+    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_FALSE(form->isLoading());
 
     // Cleared: the one empty row plays nothing.
     form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
     QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0));
     QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
-    EXPECT_FALSE(form->IsLoading);
-    EXPECT_EQ(form->CurrentFile, first);
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->currentFile(), first);
 }
 
 TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
@@ -350,22 +370,22 @@ TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
     const QString b = testmedia::VideoWithAudio(4);
 
     // The last entry ends: nothing follows.
-    form->AddToPlaylist(a, false);
+    form->addToPlaylist(a, false);
     PlayAndWait(shortClip);
-    QSignalSpy ended(form->mpv, &TMPVPlayer::OnEndFile);
+    QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
     ASSERT_TRUE(ended.wait(15000));
-    EXPECT_FALSE(form->IsLoading);
-    EXPECT_EQ(form->CurrentFile, shortClip);
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->currentFile(), shortClip);
 
     // A file no longer in the list ends: the first entry plays.
     PlayAndWait(shortClip);
     form->clearPlaylist();
-    form->AddToPlaylist(a, false);
-    form->AddToPlaylist(b, false);
-    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    form->addToPlaylist(a, false);
+    form->addToPlaylist(b, false);
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->CurrentFile, a);
-    EXPECT_EQ(form->mpv->FileName(), a);
+    EXPECT_EQ(form->currentFile(), a);
+    EXPECT_EQ(form->player()->fileName(), a);
 }
 
 TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
@@ -374,15 +394,15 @@ TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
     const QString b = testmedia::VideoWithAudio(4);
     const QString c = testmedia::VideoWithAudio(2);
     for (const QString &entry : {a, b, c}) {
-        form->AddToPlaylist(entry, false);
+        form->addToPlaylist(entry, false);
     }
     PlayAndWait(a);
-    QSignalSpy ended(form->mpv, &TMPVPlayer::OnEndFile);
+    QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
     PlayAndWait(b);
     // The engine did report the end of a while b was loading.
     EXPECT_GE(ended.count(), 1);
-    EXPECT_EQ(form->CurrentFile, b);
-    EXPECT_EQ(form->mpv->FileName(), b);
+    EXPECT_EQ(form->currentFile(), b);
+    EXPECT_EQ(form->player()->fileName(), b);
 }
 
 TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
@@ -390,47 +410,47 @@ TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
     const QString a = testmedia::VideoWithAudio(3);
     const QString b = testmedia::VideoWithAudio(4);
     const QString shortClip = testmedia::VideoWithAudio(2);
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     for (const QString &entry : {a, b, shortClip}) {
-        form->AddToPlaylist(entry, false);
+        form->addToPlaylist(entry, false);
     }
     // The press that picks the last row up plays it; it is put down in the
     // middle, so that neither the order of adding nor a wrap to the first
     // entry gives the entry shown below it.
-    QWidget *rows = form->SG->viewport();
+    QWidget *rows = control<QTableView>(form, "SG")->viewport();
     StartAndWait([&] {
         QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(2));
         QTest::mouseMove(rows, RowCentre(1));
         QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
     });
-    EXPECT_EQ(form->CurrentFile, shortClip);
+    EXPECT_EQ(form->currentFile(), shortClip);
     EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + a, "2|" + shortClip, "3|" + b}));
     EXPECT_EQ(form->playlist().entries(), (QStringList{a, shortClip, b}));
 
     // It ends: the entry shown below it plays.
-    QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->CurrentFile, b);
-    EXPECT_EQ(form->mpv->FileName(), b);
+    EXPECT_EQ(form->currentFile(), b);
+    EXPECT_EQ(form->player()->fileName(), b);
 }
 
 TEST_F(WindowPlaylistTest, ClearEmptiesTheListAndLeavesPanelAndPlayback)
 {
     const QString clip = testmedia::VideoWithAudio(4);
     PlayAndWait(clip);
-    form->AddToPlaylist(QStringLiteral("/films/b.mkv"), false);
+    form->addToPlaylist(QStringLiteral("/films/b.mkv"), false);
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown);
         if (shown) {
-            QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
-            form->AddToPlaylist(QStringLiteral("/films/b.mkv"), false);
+            QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
+            form->addToPlaylist(QStringLiteral("/films/b.mkv"), false);
         }
         form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
         EXPECT_TRUE(form->playlist().isEmpty());
         EXPECT_EQ(shownRows(grid()), QStringList{"|"});
         EXPECT_EQ(panelShown(), shown);
-        EXPECT_EQ(form->mpv->FileName(), clip);
-        EXPECT_TRUE(form->mpv->IsPlaying());
+        EXPECT_EQ(form->player()->fileName(), clip);
+        EXPECT_TRUE(form->player()->isPlaying());
     }
 }
 
@@ -441,7 +461,7 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
     const QStringList others{QStringLiteral("C:\\a b,c.mp4"), QStringLiteral("/films/été.mkv"),
                              QStringLiteral("http://example.org/live.m3u8")};
     for (const QString &entry : others) {
-        form->AddToPlaylist(entry, false);
+        form->addToPlaylist(entry, false);
     }
     QString answer;
     form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
@@ -467,9 +487,9 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(selectedRow(), 3);
     // Loading starts nothing and stops nothing.
-    EXPECT_FALSE(form->IsLoading);
-    EXPECT_EQ(form->mpv->FileName(), clip);
-    EXPECT_TRUE(form->mpv->IsPlaying());
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->player()->fileName(), clip);
+    EXPECT_TRUE(form->player()->isPlaying());
 
     // Made by hand: byte-order mark, LF ends, two entries one in other case.
     const struct {
@@ -488,7 +508,8 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
         out.write(file.bytes);
         out.close();
         answer = out.fileName();
-        QSignalSpy reset(form->SG->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy reset(control<QTableView>(form, "SG")->model(),
+                         &QAbstractItemModel::modelReset);
         form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
         ASSERT_TRUE(reset.wait(15000));
         EXPECT_EQ(shownRows(grid()), file.rows);
@@ -499,7 +520,7 @@ TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
 {
     const QStringList entries{QStringLiteral("/films/a.mkv"), QStringLiteral("/films/b.mkv")};
     for (const QString &entry : entries) {
-        form->AddToPlaylist(entry, false);
+        form->addToPlaylist(entry, false);
     }
     QString answer;
     form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });

@@ -1,5 +1,6 @@
 // The Audio and Subtitles menus of the real window, driven as a person drives
 // them, against the real engine and files made by ffmpeg.
+#include "controls.h"
 #include "media.h"
 #include "windowfixture.h"
 
@@ -31,11 +32,11 @@ protected:
 
     void PlayAndWait(const QString &clip)
     {
-        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-        form->PlayFile(clip);
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(clip);
         // The engine's own null sound output, before the file opens its audio:
         // through the tests' null ALSA device the engine can stall.
-        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
     }
 
@@ -70,22 +71,23 @@ protected:
         return nullptr;
     }
 
-    QString engine(const char *property) { return form->mpv->GetPropertyString(property); }
+    QString engine(const char *property) { return form->player()->propertyString(property); }
 
     // The marks follow the engine's events, which come in their own time.
     bool checksBecome(const QStringList &audio, const QStringList &subtitles)
     {
         return QTest::qWaitFor(
             [&] {
-                return checked(form->MenuItem6) == audio && checked(form->MenuItem5) == subtitles;
+                return checked(control<QMenu>(form, "MenuItem6")) == audio &&
+                       checked(control<QMenu>(form, "MenuItem5")) == subtitles;
             },
             10000);
     }
 
     std::string marks() const
     {
-        return (checked(form->MenuItem6).join(',') + QStringLiteral(" / ") +
-                checked(form->MenuItem5).join(','))
+        return (checked(control<QMenu>(form, "MenuItem6")).join(',') + QStringLiteral(" / ") +
+                checked(control<QMenu>(form, "MenuItem5")).join(','))
             .toStdString();
     }
 
@@ -93,7 +95,7 @@ protected:
     // clips used here hold none of their own.
     int whitePixelsOverVideo()
     {
-        const QRect area(form->mpv->mapToGlobal(QPoint(0, 0)), form->mpv->size());
+        const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
         int count = 0;
         for (int y = 0; y < shot.height(); ++y) {
@@ -110,14 +112,14 @@ protected:
 
 TEST_F(WindowTracksTest, MenusListTheTracksAndCheckTheEnginesOwnChoice)
 {
-    EXPECT_TRUE(form->MenuItem6->actions().isEmpty());
-    EXPECT_EQ(texts(form->MenuItem5), FixedSubtitleItems);
+    EXPECT_TRUE(control<QMenu>(form, "MenuItem6")->actions().isEmpty());
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), FixedSubtitleItems);
 
     PlayAndWait(testmedia::SixTracks());
     // One video, two audio and three subtitle tracks: no video item; the
     // untitled tracks go by their language, the one with neither by "Default".
-    EXPECT_EQ(texts(form->MenuItem6), SixTracksAudio);
-    EXPECT_EQ(texts(form->MenuItem5), SixTracksSubtitles);
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem6")), SixTracksAudio);
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), SixTracksSubtitles);
     // The file names its second subtitle the default; the engine took it and
     // the first audio track by itself.
     EXPECT_EQ(engine("aid"), QStringLiteral("1"));
@@ -138,11 +140,11 @@ TEST_F(WindowTracksTest, ChoosingItemsSwitchesTheEnginesTracksAndMovesTheMarks)
         QStringList audioMark;
         QStringList subtitleMark;
     } choices[] = {
-        {form->MenuItem6, "fra", "2", "2", {"fra"}, {"deu"}},
-        {form->MenuItem5, "English", "2", "1", {"fra"}, {"English"}},
-        {form->MenuItem5, "Default", "2", "3", {"fra"}, {"Default"}},
-        {form->MenuItem5, "None", "2", "no", {"fra"}, {"None"}},
-        {form->MenuItem6, "Stereo mix", "1", "no", {"Stereo mix"}, {"None"}},
+        {control<QMenu>(form, "MenuItem6"), "fra", "2", "2", {"fra"}, {"deu"}},
+        {control<QMenu>(form, "MenuItem5"), "English", "2", "1", {"fra"}, {"English"}},
+        {control<QMenu>(form, "MenuItem5"), "Default", "2", "3", {"fra"}, {"Default"}},
+        {control<QMenu>(form, "MenuItem5"), "None", "2", "no", {"fra"}, {"None"}},
+        {control<QMenu>(form, "MenuItem6"), "Stereo mix", "1", "no", {"Stereo mix"}, {"None"}},
     };
     for (const auto &choice : choices) {
         QAction *action = item(choice.menu, QLatin1String(choice.item));
@@ -169,15 +171,15 @@ TEST_F(WindowTracksTest, TheNextFileReplacesTheItems)
         {"six tracks again", testmedia::SixTracks(), SixTracksAudio, SixTracksSubtitles},
     };
     for (const auto &f : files) {
-        QSignalSpy loaded(form->mpv, &TMPVPlayer::OnFileLoaded);
-        form->PlayFile(f.file);
-        form->mpv->ApplyOption(QStringLiteral("ao=null"));
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(f.file);
+        form->player()->applyOption(QStringLiteral("ao=null"));
         // The previous file's items go as the next file starts.
-        EXPECT_TRUE(form->MenuItem6->actions().isEmpty()) << f.name;
-        EXPECT_EQ(texts(form->MenuItem5), FixedSubtitleItems) << f.name;
+        EXPECT_TRUE(control<QMenu>(form, "MenuItem6")->actions().isEmpty()) << f.name;
+        EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), FixedSubtitleItems) << f.name;
         ASSERT_TRUE(loaded.wait(15000)) << f.name;
-        EXPECT_EQ(texts(form->MenuItem6), f.audio) << f.name;
-        EXPECT_EQ(texts(form->MenuItem5), f.subtitles) << f.name;
+        EXPECT_EQ(texts(control<QMenu>(form, "MenuItem6")), f.audio) << f.name;
+        EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), f.subtitles) << f.name;
     }
 }
 
@@ -188,31 +190,32 @@ TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
 
     // Cancelling the file dialog changes nothing.
     form->setSubtitleFileChooser([] { return QString(); });
-    form->MenuItem7->trigger();
-    EXPECT_EQ(texts(form->MenuItem5), SixTracksSubtitles);
+    control<QAction>(form, "MenuItem7")->trigger();
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), SixTracksSubtitles);
     EXPECT_EQ(engine("sid"), QStringLiteral("2"));
 
     const QString external = testmedia::SubtitleFile(QStringLiteral("added by hand"));
     form->setSubtitleFileChooser([external] { return external; });
-    form->MenuItem7->trigger();
+    control<QAction>(form, "MenuItem7")->trigger();
     // The engine numbers the added track after the file's three and selects it.
     EXPECT_EQ(engine("sid"), QStringLiteral("4"));
     EXPECT_EQ(engine("current-tracks/sub/external-filename"), external);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(form->MenuItem5).size() == 7; }, 10000))
-        << texts(form->MenuItem5).join(',').toStdString();
-    EXPECT_EQ(texts(form->MenuItem5).mid(0, 6), SixTracksSubtitles);
-    const QString added = texts(form->MenuItem5).last();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return texts(control<QMenu>(form, "MenuItem5")).size() == 7; }, 10000))
+        << texts(control<QMenu>(form, "MenuItem5")).join(',').toStdString();
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")).mid(0, 6), SixTracksSubtitles);
+    const QString added = texts(control<QMenu>(form, "MenuItem5")).last();
     EXPECT_TRUE(checksBecome({"Stereo mix"}, {added})) << marks();
-    EXPECT_EQ(texts(form->MenuItem6), SixTracksAudio);
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem6")), SixTracksAudio);
 }
 
 TEST_F(WindowTracksTest, AFileTheEngineCannotReadAsSubtitlesIsSaidOverTheVideo)
 {
     PlayAndWait(testmedia::SolidColour(QStringLiteral("blue")));
-    form->mpv->SetPaused(true);
+    form->player()->setPaused(true);
     ASSERT_EQ(whitePixelsOverVideo(), 0) << "the clip itself shows white";
-    const QStringList audioBefore = texts(form->MenuItem6);
-    const QStringList subtitlesBefore = texts(form->MenuItem5);
+    const QStringList audioBefore = texts(control<QMenu>(form, "MenuItem6"));
+    const QStringList subtitlesBefore = texts(control<QMenu>(form, "MenuItem5"));
 
     // Bytes that no subtitle reader takes, made by hand.
     const QString junk = QDir(QStringLiteral(QUORVIN_TEST_MEDIA_DIR)).filePath("junk.srt");
@@ -226,12 +229,12 @@ TEST_F(WindowTracksTest, AFileTheEngineCannotReadAsSubtitlesIsSaidOverTheVideo)
         file.write(bytes);
     }
     form->setSubtitleFileChooser([junk] { return junk; });
-    form->MenuItem7->trigger();
+    control<QAction>(form, "MenuItem7")->trigger();
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() > 50; }, 10000))
         << "no text over the video";
-    EXPECT_EQ(texts(form->MenuItem6), audioBefore);
-    EXPECT_EQ(texts(form->MenuItem5), subtitlesBefore);
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem6")), audioBefore);
+    EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), subtitlesBefore);
     EXPECT_EQ(engine("sid"), QStringLiteral("no"));
     QFile::remove(junk);
 }

@@ -9,10 +9,10 @@
 
 void PrintTo(const AppConfig &c, std::ostream *os)
 {
-    *os << "{Size=" << c.SubtitleSize << " Name=" << c.SubtitleName.toStdString() << " Color=0x"
-        << std::hex << c.SubtitleColor << std::dec << " Location=" << c.ScreenshotLocation
-        << " Path=" << c.ScreenshotPath.toStdString() << " Window=" << c.WindowLeft << ","
-        << c.WindowTop << "," << c.WindowWidth << "x" << c.WindowHeight << " Volume=" << c.Volume
+    *os << "{Size=" << c.subtitleSize << " Name=" << c.subtitleName.toStdString() << " Color=0x"
+        << std::hex << c.subtitleColor << std::dec << " Location=" << c.screenshotLocation
+        << " Path=" << c.screenshotPath.toStdString() << " Window=" << c.windowLeft << ","
+        << c.windowTop << "," << c.windowWidth << "x" << c.windowHeight << " Volume=" << c.volume
         << "}";
 }
 
@@ -21,16 +21,16 @@ namespace {
 AppConfig custom()
 {
     AppConfig c;
-    c.SubtitleSize = 31;
-    c.SubtitleName = QStringLiteral("DejaVu Sans");
-    c.SubtitleColor = 0x123456;
-    c.ScreenshotLocation = 2;
-    c.ScreenshotPath = QStringLiteral("C:\\Shots\\");
-    c.WindowLeft = -7;
-    c.WindowTop = 8;
-    c.WindowWidth = 640;
-    c.WindowHeight = 360;
-    c.Volume = 42;
+    c.subtitleSize = 31;
+    c.subtitleName = QStringLiteral("DejaVu Sans");
+    c.subtitleColor = 0x123456;
+    c.screenshotLocation = 2;
+    c.screenshotPath = QStringLiteral("C:\\Shots\\");
+    c.windowLeft = -7;
+    c.windowTop = 8;
+    c.windowWidth = 640;
+    c.windowHeight = 360;
+    c.volume = 42;
     return c;
 }
 
@@ -38,23 +38,23 @@ AppConfig custom()
 IniFile customWith(const char *section, const char *key, const char *text)
 {
     IniFile ini;
-    WriteAppConfig(ini, custom());
-    ini.WriteString(QString::fromLatin1(section), QString::fromLatin1(key),
+    writeAppConfig(ini, custom());
+    ini.writeString(QString::fromLatin1(section), QString::fromLatin1(key),
                     QString::fromUtf8(text));
     return ini;
 }
 
 TEST(AppConfigRead, EmptyFileGivesDefaults)
 {
-    EXPECT_EQ(ReadAppConfig(IniFile()), AppConfig());
+    EXPECT_EQ(readAppConfig(IniFile()), AppConfig());
 }
 
 // Catches a key spelled differently on the two sides.
 TEST(AppConfigRead, WrittenSettingsReadBack)
 {
     IniFile ini;
-    WriteAppConfig(ini, custom());
-    EXPECT_EQ(ReadAppConfig(ini), custom());
+    writeAppConfig(ini, custom());
+    EXPECT_EQ(readAppConfig(ini), custom());
 }
 
 TEST(AppConfigRead, IntegerThatDoesNotParseGivesItsDefault)
@@ -64,13 +64,13 @@ TEST(AppConfigRead, IntegerThatDoesNotParseGivesItsDefault)
         const char *key;
         int AppConfig::*field;
     } fields[] = {
-        {"Subtitles", "Size", &AppConfig::SubtitleSize},
-        {"Screenshot", "Location", &AppConfig::ScreenshotLocation},
-        {"Window", "Left", &AppConfig::WindowLeft},
-        {"Window", "Top", &AppConfig::WindowTop},
-        {"Window", "Width", &AppConfig::WindowWidth},
-        {"Window", "Height", &AppConfig::WindowHeight},
-        {"Audio", "Volume", &AppConfig::Volume},
+        {"Subtitles", "Size", &AppConfig::subtitleSize},
+        {"Screenshot", "Location", &AppConfig::screenshotLocation},
+        {"Window", "Left", &AppConfig::windowLeft},
+        {"Window", "Top", &AppConfig::windowTop},
+        {"Window", "Width", &AppConfig::windowWidth},
+        {"Window", "Height", &AppConfig::windowHeight},
+        {"Audio", "Volume", &AppConfig::volume},
     };
     const char *const garbage[] = {"", "abc", "12px", "1.5", "0x20", "99999999999"};
     for (const auto &f : fields) {
@@ -78,7 +78,7 @@ TEST(AppConfigRead, IntegerThatDoesNotParseGivesItsDefault)
             SCOPED_TRACE(std::string(f.section) + "/" + f.key + "=" + text);
             AppConfig expected = custom();
             expected.*f.field = AppConfig().*f.field;
-            EXPECT_EQ(ReadAppConfig(customWith(f.section, f.key, text)), expected);
+            EXPECT_EQ(readAppConfig(customWith(f.section, f.key, text)), expected);
         }
     }
 }
@@ -86,21 +86,21 @@ TEST(AppConfigRead, IntegerThatDoesNotParseGivesItsDefault)
 TEST(AppConfigColor, PureRedRoundTrip)
 {
     IniFile ini;
-    ini.LoadFromText("[Subtitles]\nColor=0000FF\n");
-    const AppConfig c = ReadAppConfig(ini);
-    EXPECT_EQ(c.SubtitleColor, 0x0000FFu);
-    EXPECT_EQ(ColorFromBgr(c.SubtitleColor), QColor(255, 0, 0));
-    EXPECT_EQ(BgrFromColor(QColor(255, 0, 0)), 0x0000FFu);
+    ini.loadFromText("[Subtitles]\nColor=0000FF\n");
+    const AppConfig c = readAppConfig(ini);
+    EXPECT_EQ(c.subtitleColor, 0x0000FFu);
+    EXPECT_EQ(colorFromBgr(c.subtitleColor), QColor(255, 0, 0));
+    EXPECT_EQ(bgrFromColor(QColor(255, 0, 0)), 0x0000FFu);
 
-    WriteAppConfig(ini, c);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Subtitles"), QStringLiteral("Color"), QString()),
+    writeAppConfig(ini, c);
+    EXPECT_EQ(ini.readString(QStringLiteral("Subtitles"), QStringLiteral("Color"), QString()),
               QStringLiteral("0000FF"));
 }
 
 TEST(AppConfigColor, ChannelsKeepTheirBytes)
 {
-    EXPECT_EQ(ColorFromBgr(0x123456), QColor(0x56, 0x34, 0x12));
-    EXPECT_EQ(BgrFromColor(QColor(0x56, 0x34, 0x12)), 0x123456u);
+    EXPECT_EQ(colorFromBgr(0x123456), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(bgrFromColor(QColor(0x56, 0x34, 0x12)), 0x123456u);
 }
 
 TEST(AppConfigColor, HexText)
@@ -115,7 +115,7 @@ TEST(AppConfigColor, HexText)
         {0x1000000, "1000000"},
     };
     for (const auto &f : formatted) {
-        EXPECT_EQ(FormatColorHex(f.value).toStdString(), f.text);
+        EXPECT_EQ(formatColorHex(f.value).toStdString(), f.text);
     }
 
     const struct {
@@ -129,7 +129,7 @@ TEST(AppConfigColor, HexText)
     };
     for (const auto &p : parsed) {
         SCOPED_TRACE(p.text);
-        EXPECT_EQ(ParseColorHex(QString::fromLatin1(p.text)), p.value);
+        EXPECT_EQ(parseColorHex(QString::fromLatin1(p.text)), p.value);
     }
 }
 
@@ -138,9 +138,9 @@ TEST(AppConfigRead, BadColorGivesWhite)
     const char *const texts[] = {"", "GGGGGG", "0x0000FF", "#0000FF", "01000000", "FF0000FF"};
     for (const char *text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ReadAppConfig(customWith("Subtitles", "Color", text)).SubtitleColor, 0xFFFFFFu);
+        EXPECT_EQ(readAppConfig(customWith("Subtitles", "Color", text)).subtitleColor, 0xFFFFFFu);
     }
-    EXPECT_EQ(ReadAppConfig(customWith("Subtitles", "Color", "ff")).SubtitleColor, 0x0000FFu);
+    EXPECT_EQ(readAppConfig(customWith("Subtitles", "Color", "ff")).subtitleColor, 0x0000FFu);
 }
 
 TEST(AppConfigRead, LocationOutsideItsRangeGivesZero)
@@ -151,7 +151,7 @@ TEST(AppConfigRead, LocationOutsideItsRangeGivesZero)
     } cases[] = {{"-1", -1}, {"0", 0}, {"2", 2}, {"3", 0}, {"-2", 0}, {"100", 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReadAppConfig(customWith("Screenshot", "Location", c.text)).ScreenshotLocation,
+        EXPECT_EQ(readAppConfig(customWith("Screenshot", "Location", c.text)).screenshotLocation,
                   c.expected);
     }
 }
@@ -167,7 +167,7 @@ TEST(AppConfigRead, VolumeIsClamped)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReadAppConfig(customWith("Audio", "Volume", c.text)).Volume, c.expected);
+        EXPECT_EQ(readAppConfig(customWith("Audio", "Volume", c.text)).volume, c.expected);
     }
 }
 

@@ -38,13 +38,13 @@ std::string withPlatformEol(std::string text)
 IniFile fromText(const char *text)
 {
     IniFile ini;
-    ini.LoadFromText(QByteArray(text));
+    ini.loadFromText(QByteArray(text));
     return ini;
 }
 
 std::string textOf(const IniFile &ini)
 {
-    return ini.ToText().toStdString();
+    return ini.toText().toStdString();
 }
 
 QByteArray readBytes(const QString &path)
@@ -63,7 +63,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 TEST(IniFileText, FreshFileFromDefaultsIsExact)
 {
     IniFile ini;
-    WriteAppConfig(ini, AppConfig());
+    writeAppConfig(ini, AppConfig());
     EXPECT_EQ(textOf(ini), withPlatformEol("[Subtitles]\n"
                                            "Size=20\n"
                                            "Name=Arial\n"
@@ -99,10 +99,10 @@ TEST(IniFileText, UpdateKeepsHandEditsOrderAndCrLf)
                            "[Audio]\r\n"
                            "Volume=100\r\n");
     AppConfig config;
-    config.SubtitleSize = 24;
-    config.SubtitleName = QStringLiteral("Verdana");
-    config.Volume = 35;
-    WriteAppConfig(ini, config);
+    config.subtitleSize = 24;
+    config.subtitleName = QStringLiteral("Verdana");
+    config.volume = 35;
+    writeAppConfig(ini, config);
     EXPECT_EQ(textOf(ini), "; Quorvin settings\r\n"
                            "\r\n"
                            "[Subtitles]\r\n"
@@ -178,7 +178,7 @@ TEST(IniFileRead, Strings)
     const QString fallback = QStringLiteral("<default>");
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " | " + c.section + "/" + c.key);
-        const QString value = fromText(c.text).ReadString(QString::fromUtf8(c.section),
+        const QString value = fromText(c.text).readString(QString::fromUtf8(c.section),
                                                           QString::fromUtf8(c.key), fallback);
         EXPECT_EQ(value.toStdString(), c.expected ? c.expected : fallback.toStdString());
     }
@@ -215,9 +215,9 @@ TEST(IniFileRead, Integers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
         const IniFile ini = fromText((std::string("[A]\nn=") + c.value + "\n").c_str());
-        EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("n"), fallback), c.expected);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("A"), QStringLiteral("n"), fallback), c.expected);
     }
-    EXPECT_EQ(IniFile().ReadInteger(QStringLiteral("A"), QStringLiteral("n"), fallback), fallback);
+    EXPECT_EQ(IniFile().readInteger(QStringLiteral("A"), QStringLiteral("n"), fallback), fallback);
 }
 
 struct WriteCase {
@@ -263,7 +263,7 @@ TEST(IniFileWrite, PlacesAndRewritesLines)
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.name);
         IniFile ini = fromText(c.before);
-        ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+        ini.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
                         QString::fromUtf8(c.value));
         EXPECT_EQ(textOf(ini), c.after);
     }
@@ -297,7 +297,7 @@ TEST_F(IniFileDisk, RawValuesRoundTripThroughTheFile)
         writeBytes(file, "; mine\n[Screenshot]\nPath=old\n");
         IniFile ini;
         ASSERT_TRUE(ini.Load(file));
-        ini.WriteString(QStringLiteral("Screenshot"), QStringLiteral("Path"),
+        ini.writeString(QStringLiteral("Screenshot"), QStringLiteral("Path"),
                         QString::fromUtf8(value));
         ASSERT_TRUE(ini.Save(file));
         EXPECT_EQ(readBytes(file).toStdString(),
@@ -305,7 +305,7 @@ TEST_F(IniFileDisk, RawValuesRoundTripThroughTheFile)
 
         IniFile again;
         ASSERT_TRUE(again.Load(file));
-        EXPECT_EQ(again.ReadString(QStringLiteral("Screenshot"), QStringLiteral("Path"), QString())
+        EXPECT_EQ(again.readString(QStringLiteral("Screenshot"), QStringLiteral("Path"), QString())
                       .toStdString(),
                   value);
     }
@@ -316,9 +316,9 @@ TEST_F(IniFileDisk, MissingFileLoadsEmpty)
     IniFile ini = fromText("[A]\nx=1\n");
     EXPECT_TRUE(ini.Load(path(QStringLiteral("absent.ini"))));
     EXPECT_EQ(textOf(ini), "");
-    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("d")),
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("d")),
               QStringLiteral("d"));
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
     EXPECT_EQ(textOf(ini), withPlatformEol("[A]\nx=2\n"));
 }
 
@@ -383,7 +383,7 @@ TEST_F(IniFileDisk, FailedWriteKeepsTheOldFile)
     const QString file = path(QStringLiteral("config.ini"));
     writeBytes(file, old);
     IniFile ini = fromText("[A]\nx=1\n");
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QString(64 * 1024, u'z'));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QString(64 * 1024, u'z'));
     bool saved = true;
     {
         FileSizeLimit limit(4096);

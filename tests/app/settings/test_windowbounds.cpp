@@ -31,7 +31,7 @@ TEST(WindowBounds, FittedToTheUsableArea)
     };
     for (const auto &item : cases) {
         const QRect fitted =
-            FitWindowBounds(item.left, item.top, item.width, item.height, minimum, item.available);
+            fitWindowBounds(item.left, item.top, item.width, item.height, minimum, item.available);
         EXPECT_EQ(fitted, item.expected) << item.what << ": " << fitted.x() << "," << fitted.y()
                                          << " " << fitted.width() << "x" << fitted.height();
     }

@@ -1,7 +1,6 @@
 // The Audio and Subtitles menus against the real engine and a file made by
 // ffmpeg with one video, two audio and three subtitle tracks.
 #include "media.h"
-#include <mpvplayer/mpvplayer.h>
 #include "tracks/trackmenus.h"
 
 #include <QAction>
@@ -11,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mpvplayer/mpvplayer.h>
 
 namespace {
 
@@ -19,19 +19,18 @@ class TrackMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        player = std::make_unique<TMPVPlayer>();
+        player = std::make_unique<MpvPlayer>();
         // Lets the engine take the file's default subtitle by itself.
-        player->AutoLoadSubtitle = true;
+        player->setAutoLoadSubtitle(true);
         player->resize(320, 240);
         player->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
         subtitleMenu.addAction(QStringLiteral("Load from file"));
         subtitleMenu.addSeparator();
         menus = std::make_unique<TrackMenus>(player.get(), &audioMenu, &subtitleMenu);
-        QObject::connect(player.get(), &TMPVPlayer::OnFileLoaded, menus.get(),
-                         &TrackMenus::rebuild);
+        QObject::connect(player.get(), &MpvPlayer::fileLoaded, menus.get(), &TrackMenus::rebuild);
         QObject::connect(menus.get(), &TrackMenus::trackChosen, player.get(),
-                         &TMPVPlayer::SelectTrack);
+                         &MpvPlayer::selectTrack);
     }
 
     void TearDown() override
@@ -44,8 +43,8 @@ protected:
     void playAndWait(const QString &file)
     {
         menus->clear();
-        QSignalSpy loaded(player.get(), &TMPVPlayer::OnFileLoaded);
-        player->Play(file);
+        QSignalSpy loaded(player.get(), &MpvPlayer::fileLoaded);
+        player->play(file);
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
     }
 
@@ -81,7 +80,7 @@ protected:
     }
 
     // The engine's own word on its audio or subtitle track.
-    QString engine(const char *property) { return player->GetPropertyString(property); }
+    QString engine(const char *property) { return player->propertyString(property); }
 
     // The check marks follow the engine's events, which come in their own time.
     bool checksBecome(const QStringList &audio, const QStringList &subtitles)
@@ -91,7 +90,7 @@ protected:
             10000);
     }
 
-    std::unique_ptr<TMPVPlayer> player;
+    std::unique_ptr<MpvPlayer> player;
     QMenu audioMenu;
     QMenu subtitleMenu;
     std::unique_ptr<TrackMenus> menus;
@@ -133,8 +132,8 @@ TEST_F(TrackMenusTest, ChoosingAnItemSwitchesTheEngineAndTheMark)
 
     // A key press reaches the engine without the menus: the marks follow,
     // to no audio item at all when the engine switches the sound off.
-    player->SendCommand({QStringLiteral("cycle"), QStringLiteral("sub")});
-    player->SendCommand({QStringLiteral("cycle"), QStringLiteral("audio")});
+    player->sendCommand({QStringLiteral("cycle"), QStringLiteral("sub")});
+    player->sendCommand({QStringLiteral("cycle"), QStringLiteral("audio")});
     EXPECT_EQ(engine("sid"), QStringLiteral("1"));
     EXPECT_EQ(engine("aid"), QStringLiteral("no"));
     EXPECT_TRUE(checksBecome({}, {"English"}));
@@ -145,8 +144,8 @@ TEST_F(TrackMenusTest, AnAddedSubtitleFileAppearsChecked)
     playAndWait(testmedia::SixTracks());
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"}));
     const QString external = testmedia::SubtitleFile(QStringLiteral("added by hand"));
-    player->AddTrack(2, external);
-    ASSERT_EQ(player->LastError(), 0);
+    player->addTrack(2, external);
+    ASSERT_EQ(player->lastError(), 0);
     // "sub-add" selects what it adds, as the engine says.
     EXPECT_EQ(engine("sid"), QStringLiteral("4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return subtitleMenu.actions().size() == 7; }, 10000))
@@ -193,8 +192,8 @@ TEST_F(TrackMenusTest, StartingAFileRemovesTheItemsAtOnce)
     EXPECT_TRUE(audioMenu.actions().isEmpty());
     EXPECT_EQ(texts(subtitleMenu), FixedSubtitleItems);
     // Late news of the old file's tracks builds nothing until the next file loads.
-    QSignalSpy switched(player.get(), &TMPVPlayer::selectedTracksChanged);
-    player->SendCommand({QStringLiteral("cycle"), QStringLiteral("sub")});
+    QSignalSpy switched(player.get(), &MpvPlayer::selectedTracksChanged);
+    player->sendCommand({QStringLiteral("cycle"), QStringLiteral("sub")});
     ASSERT_TRUE(switched.wait(10000));
     EXPECT_TRUE(audioMenu.actions().isEmpty());
     EXPECT_EQ(texts(subtitleMenu), FixedSubtitleItems);

@@ -116,8 +116,8 @@ class PlayerRenderTest : public PlayerTest, public ::testing::WithParamInterface
 protected:
     void SetUp() override
     {
-        player = std::make_unique<TMPVPlayer>();
-        player->SetRendererMode(GetParam() == Kind::OpenGl ? rmOpenGL : rmSDL2);
+        player = std::make_unique<MpvPlayer>();
+        player->setRendererMode(GetParam() == Kind::OpenGl ? RenderMode::OpenGL : RenderMode::SDL);
         player->resize(320, 240);
         player->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
@@ -128,7 +128,7 @@ TEST_P(PlayerRenderTest, SolidColourFillsTheVideoAreaAndNoEngineWindowOpens)
 {
     PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
     EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the picture does not fill";
-    EXPECT_EQ(player->GetPropertyString("current-vo"), QStringLiteral("libmpv"));
+    EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("libmpv"));
     EXPECT_EQ(engineWindows(), QByteArray()) << "the engine opened a window of its own";
 }
 
@@ -160,8 +160,8 @@ TEST_P(PlayerRenderTest, ThePictureFollowsResizesPausedAndPlaying)
     } steps[] = {{true, {480, 360}}, {false, {400, 300}}};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.paused ? "paused" : "playing");
-        player->SetPaused(step.paused);
-        ASSERT_TRUE(WaitFor([&] { return player->IsPaused() == step.paused; }));
+        player->setPaused(step.paused);
+        ASSERT_TRUE(WaitFor([&] { return player->isPaused() == step.paused; }));
         player->resize(step.size);
         ASSERT_TRUE(WaitFor([&] { return player->size() == step.size; }));
         EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the new area is not filled";
@@ -216,11 +216,11 @@ class Engine {
 public:
     Engine()
     {
-        m_holdsLibrary = AcquireLibMPV(ConfiguredLibMPVPath()) == 0;
+        m_holdsLibrary = acquireLibMpv(configuredLibMpvPath()) == 0;
         if (!m_holdsLibrary) {
             return;
         }
-        handle = CreateEngineHandle();
+        handle = createEngineHandle();
         for (const auto &[name, value] : {std::pair{"vo", "libmpv"},
                                           {"hwdec", "no"},
                                           {"keep-open", "always"},
@@ -238,7 +238,7 @@ public:
             libmpv.mpv_terminate_destroy(handle);
         }
         if (m_holdsLibrary) {
-            ReleaseLibMPV();
+            releaseLibMpv();
         }
     }
 
@@ -291,7 +291,7 @@ protected:
 
 TEST_F(RendererTest, OpenGlRedrawsAfterAResizeOnlyWhilePaused)
 {
-    mpvplayer::OpenGlRenderer renderer(ConfiguredLibMPVPath(), &panel, engine.handle,
+    mpvplayer::OpenGlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle,
                                        [this] { return engine.paused(); });
     engine.play(testmedia::SolidColour(QStringLiteral("red")));
     ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
@@ -309,7 +309,7 @@ TEST_F(RendererTest, OpenGlRedrawsAfterAResizeOnlyWhilePaused)
 
 TEST_F(RendererTest, SdlMakesATextureOnlyWhenTheSizeChanges)
 {
-    mpvplayer::SdlRenderer renderer(ConfiguredLibMPVPath(), &panel, engine.handle);
+    mpvplayer::SdlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle);
     engine.play(testmedia::VideoWithAudio());
     ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
     ASSERT_TRUE(WaitFor([&] { return renderer.texturesCreated() == 1; }));
@@ -333,9 +333,9 @@ TEST_F(RendererTest, DestroyingADrawingRendererReturns)
         std::unique_ptr<QObject> renderer;
         if (kind == Kind::OpenGl) {
             renderer = std::make_unique<mpvplayer::OpenGlRenderer>(
-                ConfiguredLibMPVPath(), &panel, engine.handle, [] { return true; });
+                configuredLibMpvPath(), &panel, engine.handle, [] { return true; });
         } else {
-            renderer = std::make_unique<mpvplayer::SdlRenderer>(ConfiguredLibMPVPath(), &panel,
+            renderer = std::make_unique<mpvplayer::SdlRenderer>(configuredLibMpvPath(), &panel,
                                                                 engine.handle);
         }
         engine.play(testmedia::SolidColour(QStringLiteral("red")));
@@ -371,7 +371,7 @@ TEST_F(RendererTest, ARendererThatCannotStartDrawsNothingAndGoesAway)
          fakeEngine("fake_mpv_render_fails"),
          {},
          MPV_ERROR_NOT_IMPLEMENTED},
-        {"no SDL", Kind::Sdl, ConfiguredLibMPVPath(), QStringLiteral("libSDL2-nowhere.so.0"), 0},
+        {"no SDL", Kind::Sdl, configuredLibMpvPath(), QStringLiteral("libSDL2-nowhere.so.0"), 0},
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.what + (" / " + kindName(item.kind)));

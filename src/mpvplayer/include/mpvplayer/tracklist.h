@@ -6,21 +6,21 @@
 #include <vector>
 
 // One stream of the current file, copied out of the engine's "track-list".
-struct TMPVPlayerTrackInfo {
-    int32_t Kind = 0; // 0 video, 1 audio, 2 subtitle, 3 unknown
-    int32_t ID = 0;   // the engine's track id, used to select the track
-    QString Codec;
-    QString DecoderDesc;
-    QString DemuxChannels;
-    QString Title;
-    QString Lang;
-    bool Selected = false;
+struct TrackInfo {
+    int32_t kind = 0; // 0 video, 1 audio, 2 subtitle, 3 unknown
+    int32_t id = 0;   // the engine's track id, used to select the track
+    QString codec;
+    QString decoderDesc;
+    QString demuxChannels;
+    QString title;
+    QString lang;
+    bool selected = false;
 
-    bool operator==(const TMPVPlayerTrackInfo &) const = default;
+    bool operator==(const TrackInfo &) const = default;
 };
 
 // Tracks in the engine's own order, indexed from 0.
-using TMPVPlayerTrackList = std::vector<TMPVPlayerTrackInfo>;
+using TrackList = std::vector<TrackInfo>;
 
 namespace tracklist {
 
@@ -33,9 +33,9 @@ inline constexpr int32_t KindUnknown = 3;
 // format does not match what the key promises are skipped, so a malformed node
 // cannot make the reader follow a number as a pointer. A node that is not an
 // array gives an empty list.
-TMPVPlayerTrackList ReadTrackList(const mpv_node &node);
+TrackList readTrackList(const mpv_node &node);
 
 // "Video", "Audio", "Subtitle", "Unknown"; empty for any other kind.
-QString KindName(int32_t kind);
+QString kindName(int32_t kind);
 
 } // namespace tracklist
