@@ -1,15 +1,14 @@
 // The playlist file to the byte: what is read from hand-made files, what is
 // written, and what a failed save leaves behind.
+#include "filesizelimit.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -179,33 +178,6 @@ TEST_F(PlaylistFileDisk, SaveIntoAMissingFolderFailsWithTheFileAndTheReason)
     EXPECT_TRUE(error.contains(file)) << error.toStdString();
     EXPECT_GT(error.size(), file.size() + 2) << "no reason given: " << error.toStdString();
 }
-
-// Lowers the largest file this process may write, so that a save fails part
-// way through even for root, who ignores file permissions.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 TEST_F(PlaylistFileDisk, FailedSaveLeavesTheOldFileWhole)
 {
