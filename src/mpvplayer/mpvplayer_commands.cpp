@@ -156,6 +156,7 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     }
     m_startPosition = startMs;
     m_fileName = file;
+    m_restartedFromEnd = false;
     sendCommand({QString::fromLatin1(mpvcmd::LoadFile), m_fileName});
 }
 
@@ -178,6 +179,7 @@ void MpvPlayer::resume(bool force)
     // the duration (the audio or the container's rounding runs a little
     // longer or shorter), so only the engine's own flag says "at the end".
     if (propertyFlag(mpvprop::EofReached)) {
+        m_restartedFromEnd = true;
         setPositionMs(0);
     }
     setPaused(false);

@@ -116,7 +116,12 @@ void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
         return;
     }
     if (std::strcmp(property.name, mpvprop::EofReached) == 0) {
-        if (property.format == MPV_FORMAT_FLAG && *static_cast<const int *>(property.data) == 1) {
+        if (property.format != MPV_FORMAT_FLAG) {
+            return;
+        }
+        if (*static_cast<const int *>(property.data) != 1) {
+            m_restartedFromEnd = false;
+        } else if (!m_restartedFromEnd) {
             setPaused(true);
             emit fileEnded(0);
         }

@@ -4,6 +4,8 @@
 #include "playbackmath.h"
 #include "playerfixture.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -278,12 +280,47 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
     }
 }
 
+// The engine's report that a file has ended reaches the player through its
+// event queue, so a play pressed at the very moment the file ends can come
+// before that report. The report is stale by the time it arrives: the file
+// plays on from the start and no end is announced.
+TEST_F(PlayerTest, AnEndReportArrivingAfterThePlayRestartDoesNotStopIt)
+{
+    const QString clip =
+        testmedia::Clip(QStringLiteral("end-video.mkv"),
+                        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=160x120:rate=25:duration=2"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4")});
+    ASSERT_FALSE(clip.isEmpty());
+    PlayAndWait(clip);
+    QSignalSpy ended(player.get(), &MpvPlayer::fileEnded);
+    // Wait for the end without running the event loop, so the report of it
+    // stays queued, as it does on a busy machine.
+    const QDeadlineTimer deadline(15000);
+    while (!(player->propertyFlag(mpvprop::EofReached) &&
+             player->propertyString("pause") == QStringLiteral("yes")) &&
+           !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    ASSERT_FALSE(deadline.hasExpired()) << "the end was not reached";
+    QThread::msleep(200); // time for the engine to queue its report
+    player->resume(false);
+    QTest::qWait(1000);
+    EXPECT_EQ(player->propertyString("pause"), QStringLiteral("no"));
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_GT(player->positionMs(), 200) << "the restarted file does not play";
+}
+
 TEST_F(PlayerTest, SeekSpeedAndVolume)
 {
     PlayAndWait(testmedia::VideoWithAudio());
     player->setPaused(true);
     player->setPositionMs(1500);
-    EXPECT_TRUE(WaitFor([&] { return player->propertyDouble(mpvprop::TimePos) == 1.5; }));
+    // Within one frame (25 fps): a seek made while the engine still settles
+    // after loading may land on the frame rather than the exact time.
+    EXPECT_TRUE(WaitFor([&] {
+        return std::abs(player->propertyDouble(mpvprop::TimePos) - 1.5) <= 0.04;
+    })) << player->propertyDouble(mpvprop::TimePos);
     // The engine may still step to the frame there; seek on from where it settles.
     QTest::qWait(300);
     const int32_t from = player->positionMs();

@@ -66,7 +66,9 @@ TEST_F(PlayerTest, EngineQuitTearsDownAndANewPlayStartsAgain)
     EXPECT_NE(player->handle(), nullptr);
     EXPECT_NE(player->propertyString("title"), QStringLiteral("first engine"))
         << "the old engine is still in use";
-    EXPECT_EQ(player->positionMs(), 0);
+    // The new engine starts the file from its beginning (it may already have
+    // played a few frames by now).
+    EXPECT_LT(player->positionMs(), 500);
 }
 
 TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)

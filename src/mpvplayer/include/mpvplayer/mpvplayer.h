@@ -212,6 +212,10 @@ private:
     // moved the position since the timer last read it.
     bool m_enginePaused = false;
     bool m_positionMayHaveMoved = true;
+    // Set when resume() starts a file again from its end, until the engine
+    // reports that it has left the end: a report of that end still on its way
+    // is stale then, and must neither pause the restarted file nor end it.
+    bool m_restartedFromEnd = false;
     // The timer runs from the first file loaded until the engine stops, but
     // sleeps while a paused engine stands still.
     bool m_positionTracking = false;
