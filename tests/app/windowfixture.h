@@ -8,9 +8,11 @@
 #include "settings/appconfig.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mpvplayer/mpvplayer.h>
 #include <optional>
 
 // The main window and the configuration dialog made as the program makes
@@ -52,6 +54,20 @@ protected:
     {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+
+    // Plays a file through the window and waits until the window has taken
+    // it in.
+    void PlayAndWait(const QString &clip)
+    {
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(clip);
+        // The engine's own null sound output, chosen before the file opens its
+        // audio: through the tests' null ALSA device the engine stalls after a
+        // seek made while sound plays, and the position then never moves.
+        form->player()->applyOption(QStringLiteral("ao=null"));
+        ASSERT_TRUE(loaded.wait(15000)) << "did not load: " << clip.toStdString();
+        ASSERT_FALSE(form->isLoading());
     }
 
     // Closes the window as a person does, which saves the settings.

@@ -30,19 +30,6 @@ protected:
         Show();
     }
 
-    // Starts a clip and waits until the window has taken in its duration.
-    void PlayAndWait(const QString &clip)
-    {
-        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(clip);
-        // The engine's own null sound output, chosen before the file opens its
-        // audio: through the tests' null ALSA device the engine stalls after a
-        // seek made while sound plays, and the position then never moves.
-        form->player()->applyOption(QStringLiteral("ao=null"));
-        ASSERT_TRUE(loaded.wait(15000));
-        ASSERT_FALSE(form->isLoading());
-    }
-
     static bool isRed(const QImage &shot, QPoint at)
     {
         const QColor colour = shot.pixelColor(at);

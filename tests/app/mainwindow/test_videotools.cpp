@@ -136,17 +136,6 @@ protected:
         Show();
     }
 
-    void PlayAndWait(const QString &clip)
-    {
-        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(clip);
-        // See test_controls.cpp: the engine's own null sound output, chosen
-        // before the file opens its audio.
-        form->player()->applyOption(QStringLiteral("ao=null"));
-        ASSERT_TRUE(loaded.wait(15000)) << clip.toStdString();
-        ASSERT_FALSE(form->isLoading());
-    }
-
     // Plays a copy of the red clip from the test's folder, under `name`.
     QString PlayRedCopy(const QString &name = QStringLiteral("red.mkv"))
     {

@@ -110,14 +110,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    void PlayAndWait(const QString &clip)
-    {
-        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(clip);
-        form->player()->applyOption(QStringLiteral("ao=null"));
-        ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
-    }
-
     // The seven boxes, top to bottom.
     QStringList boxes() const
     {

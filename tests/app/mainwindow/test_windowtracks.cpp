@@ -30,16 +30,6 @@ protected:
         Show();
     }
 
-    void PlayAndWait(const QString &clip)
-    {
-        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(clip);
-        // The engine's own null sound output, before the file opens its audio:
-        // through the tests' null ALSA device the engine can stall.
-        form->player()->applyOption(QStringLiteral("ao=null"));
-        ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
-    }
-
     static QStringList texts(const QMenu *menu)
     {
         QStringList result;
