@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libx11-dev
   ffmpeg xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   locales # the sources of the decimal-comma locale the tests compile
+  clang libclang-rt-14-dev # the fuzzers: clang++ and its libFuzzer runtime
 )
 if [ "${QUORVIN_WITH_BENCH:-0}" = 1 ]; then
   packages+=(mpv time)
