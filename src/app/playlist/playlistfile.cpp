@@ -56,12 +56,19 @@ std::optional<QStringList> splitLines(QStringView text)
     return lines;
 }
 
+// The byte-order mark is taken off before the lines are split: a U+FEFF that
+// opens a line after it is a character of that line, which QString::fromUtf8
+// and a default decoder would drop as if it were another mark.
+constexpr auto KeepInitialFeff =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 std::optional<QStringList> splitUtf8Lines(const char *begin, const char *end)
 {
     // Entries are about one per 60 bytes in real lists; reserving saves the
     // list's repeated regrowth on a million of them.
     QStringList lines;
     lines.reserve((end - begin) / 64);
+    QStringDecoder decoder(QStringConverter::Utf8, KeepInitialFeff);
     bool first = true;
     bool valid = false;
     forEachLine(begin, end, [&](const char *b, const char *e) {
@@ -71,7 +78,7 @@ std::optional<QStringList> splitUtf8Lines(const char *begin, const char *end)
             return;
         }
         if (valid) {
-            lines.append(QString::fromUtf8(b, e - b));
+            lines.append(decoder(QByteArrayView(b, e)));
         }
     });
     if (!valid) {
@@ -96,7 +103,8 @@ std::optional<QStringList> parse(const QByteArray &bytes)
     }
     const bool le = data.startsWith("\xFF\xFE");
     if (le || data.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QStringDecoder decoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               KeepInitialFeff);
         const QString text = decoder(data.sliced(2));
         return splitLines(text);
     }

@@ -90,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"non-ascii case twins",
                  bytes("**QVP Playlist**\r\n\xC3\x89T\xC3\x89.mkv\r\n\xC3\xA9t\xC3\xA9.mkv\r\n"),
                  QStringList{QStringLiteral("\u00C9T\u00C9.mkv")}},
+        // U+FEFF opening a line is a character of the name; only at the very
+        // start of the file is it a byte-order mark, and only once.
+        ReadCase{"utf-8 name opening with u+feff",
+                 bytes("**QVP Playlist**\r\n\xEF\xBB\xBF"
+                       "a.mkv\r\n"),
+                 QStringList{QStringLiteral("\uFEFFa.mkv")}},
+        ReadCase{"utf-8 two byte-order marks",
+                 bytes("\xEF\xBB\xBF\xEF\xBB\xBF**QVP Playlist**\r\n"), std::nullopt},
+        ReadCase{"utf-16 le two byte-order marks",
+                 bytes("\xFF\xFE\xFF\xFE") + ascii16("**QVP Playlist**\r\na.mkv\r\n", true),
+                 std::nullopt},
         ReadCase{"header and a blank", bytes("**QVP Playlist** \r\na.mkv\r\n"), std::nullopt},
         ReadCase{"header in other case", bytes("**qvp playlist**\r\na.mkv\r\n"), std::nullopt},
         ReadCase{"empty file", QByteArray(), std::nullopt},
