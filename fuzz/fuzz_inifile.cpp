@@ -35,8 +35,10 @@ const QList<Entry> &programEntries()
 }
 
 // A rough look at the text for names a person might have written: headers
-// "[name]" and "key = value" lines. Names a program would never write (line
-// breaks, '=' or a leading comment sign in them) are left out.
+// "[name]" and "key = value" lines. Keys this program would never write are
+// left out: '=' or a line break in them, or a leading comment sign or U+FEFF
+// (which the reader, decoding each line on its own, drops as a byte-order
+// mark: a stray one before a hand-written key is harmless that way).
 QList<Entry> entriesIn(const QByteArray &bytes)
 {
     QList<Entry> found;
@@ -52,7 +54,8 @@ QList<Entry> entriesIn(const QByteArray &bytes)
         }
         const qsizetype equals = line.indexOf(u'=');
         const QString key = line.left(equals).trimmed();
-        if (equals > 0 && !key.isEmpty() && !key.startsWith(u';') && !key.startsWith(u'#')) {
+        if (equals > 0 && !key.isEmpty() && !key.startsWith(u';') && !key.startsWith(u'#') &&
+            !key.startsWith(QChar(0xFEFF))) {
             found.append({section, key});
         }
     }
