@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Gives a scope the file rights of an ordinary user. Root ignores the rights
