@@ -76,13 +76,14 @@ int main(int argc, char *argv[])
     mainWindow->setStartFile(request.file);
 
     // A logout or kill closes the window as its close button does: settings
-    // saved, then the engine stopped when the windows go. Quitting as well
-    // covers a window not shown yet, which the close alone would not end the
-    // loop for.
+    // saved, then the engine stopped when the windows go. Only a failed save
+    // is not told in a box, which nobody may be there to answer. Quitting as
+    // well covers a window not shown yet, which the close alone would not end
+    // the loop for.
     TerminationRequests terminationRequests;
     QObject::connect(&terminationRequests, &TerminationRequests::Requested, mainWindow,
                      [mainWindow] {
-                         mainWindow->close();
+                         mainWindow->closeUnattended();
                          QCoreApplication::quit();
                      });
 

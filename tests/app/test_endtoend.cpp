@@ -16,6 +16,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>
@@ -288,6 +289,49 @@ TEST_F(ProgramTest, PlaysAFileNamedLikeAnOptionWithTheChosenRenderer)
     ExpectRedVideo();
     requestClose(display.get(), window);
     ExpectCleanEnd();
+}
+
+// Settings that cannot be written at the close (here the disk is full) leave
+// the old file whole and the program still ends. Closed by the user, it says
+// why in a box first; ended by a logout or kill, only on its error output, as
+// a box would keep it from ending.
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenLeaveTheOldFileAndTheProgramEnds)
+{
+    const QByteArray stored("; mine\n[Audio]\nVolume=50\n");
+    player.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    for (const bool byUser : {true, false}) {
+        SCOPED_TRACE(byUser ? "closed by the user" : "terminated");
+        {
+            QFile old(configPath());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(stored);
+        }
+        ASSERT_NO_FATAL_FAILURE(Start());
+        if (byUser) {
+            requestClose(display.get(), window);
+            Window box = 0;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    box = findWindow(display.get(), DefaultRootWindow(display.get()),
+                                     "Quorvin Video Player");
+                    return box != 0;
+                },
+                20000))
+                << "the user was not told";
+            requestClose(display.get(), box);
+        } else {
+            ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
+        }
+        ExpectCleanEnd();
+        EXPECT_EQ(ReadConfig(), stored);
+        EXPECT_TRUE(ErrorOutput().contains(configPath().toUtf8())) << ErrorOutput().constData();
+    }
 }
 
 // A logout, kill or Ctrl+C ends the program as closing its window does.

@@ -7,13 +7,36 @@
 #include "qtprint.h"
 #include "settings/appconfig.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mpvplayer/mpvplayer.h>
 #include <optional>
+
+// Answers the message boxes that come up while it lives, as a person would,
+// remembering their texts.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
 
 // The main window and the configuration dialog made as the program makes
 // them, with config.ini (beside the test program) written by the test first.

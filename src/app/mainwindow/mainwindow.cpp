@@ -10,6 +10,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -339,5 +340,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::saveOnClose()
 {
-    saveConfig();
+    const QString problem = saveConfig();
+    if (problem.isEmpty()) {
+        return;
+    }
+    qWarning("%s", qUtf8Printable(problem));
+    // A close the user asked for may wait for the user to read why; a logout
+    // or a kill must not hang on a box nobody answers.
+    if (!m_closingUnattended && !qGuiApp->isSavingSession()) {
+        QMessageBox::warning(this, QLatin1String(displaytext::ProgramTitle), problem);
+    }
+}
+
+void MainWindow::closeUnattended()
+{
+    m_closingUnattended = true;
+    close();
 }

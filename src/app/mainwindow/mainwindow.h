@@ -78,8 +78,13 @@ public:
     // Reads config.ini into the configuration dialog's controls, the window
     // bounds and the volume. Called once, after setConfigDialog.
     void loadConfig();
-    // Writes the ten settings back; a file that cannot be written is skipped.
-    void saveConfig();
+    // Writes the ten settings back into config.ini. A file that cannot be read is first moved
+    // aside under a free name ("config.ini.unreadable", then ".2", ...), so nothing it holds is
+    // lost. Answers what went wrong, naming the file and the reason; empty when saved.
+    QString saveConfig();
+    // Closes the window for a logout or a kill: as a close by the user, but nothing waits for an
+    // answer, since nobody may be there to give it.
+    void closeUnattended();
     // Pushes the subtitle style held by the configuration dialog to the engine.
     void applySubtitleStyle();
     // Starts a file or URL and brings the window in line with it.
@@ -293,6 +298,7 @@ private:
     int32_t m_savedVolumeWidth = 0;
     bool m_fullscreen = false;
     bool m_started = false;
+    bool m_closingUnattended = false;
     // From a press on the volume slider until its release.
     bool m_volumeDragging = false;
 };

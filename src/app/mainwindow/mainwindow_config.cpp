@@ -9,6 +9,8 @@
 #include "settings/windowbounds.h"
 #include "widgets/clickableimage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -23,8 +25,10 @@ void MainWindow::setConfigDialog(ConfigDialog *dialog)
 void MainWindow::loadConfig()
 {
     IniFile ini;
-    if (!ini.Load(configFilePath())) {
-        qWarning("config.ini cannot be read; the defaults are used");
+    QString whyNot;
+    if (!ini.Load(configFilePath(), &whyNot)) {
+        qWarning("%s; the defaults are used, and the file is kept aside at the close",
+                 qUtf8Printable(whyNot));
     }
     const AppConfig config = readAppConfig(ini);
 
@@ -56,14 +60,39 @@ void MainWindow::loadConfig()
     applySubtitleStyle();
 }
 
-void MainWindow::saveConfig()
+namespace {
+
+// The first of "config.ini.unreadable", "config.ini.unreadable.2", ... that
+// names nothing yet, not even a dangling link.
+QString freeAsideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".unreadable");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n) {
+        name = base + u'.' + QString::number(n);
+    }
+    return name;
+}
+
+} // namespace
+
+QString MainWindow::saveConfig()
 {
     const QString path = configFilePath();
     IniFile ini;
-    if (!ini.Load(path)) {
-        // Writing over a file we could not read would lose what it holds.
-        qWarning("config.ini cannot be read; the settings are not saved");
-        return;
+    QString whyNot;
+    if (!ini.Load(path, &whyNot)) {
+        // Writing over a file we could not read would lose what it holds, and
+        // leaving it would keep the settings from ever being saved again: it
+        // goes aside, whole, and a fresh file takes its place.
+        const QString aside = freeAsideName(path);
+        if (!QDir().rename(path, aside)) {
+            return QStringLiteral("%1; it cannot be moved aside either, so the settings are "
+                                  "not saved")
+                .arg(whyNot);
+        }
+        qWarning("%s; kept as %s, and a new one is written", qUtf8Printable(whyNot),
+                 qUtf8Printable(QDir::toNativeSeparators(aside)));
     }
     AppConfig config;
     const QFont font = m_configDialog->subtitleFont();
@@ -81,10 +110,11 @@ void MainWindow::saveConfig()
     config.windowHeight = bounds.height();
     config.volume = currentVolume();
     writeAppConfig(ini, config);
-    if (!ini.Save(path)) {
-        qWarning("config.ini cannot be written to %s; the settings are not saved",
-                 qUtf8Printable(path));
+    QString error;
+    if (!ini.Save(path, &error)) {
+        return QStringLiteral("The settings are not saved. %1").arg(error);
     }
+    return QString();
 }
 
 void MainWindow::applySubtitleStyle()

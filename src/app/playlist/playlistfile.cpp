@@ -1,5 +1,7 @@
 #include "playlistfile.h"
 
+#include "writeall.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,7 +157,11 @@ bool writeFile(const QString &path, const QStringList &entries, QString *errorTe
 {
     QSaveFile file(path);
     const QByteArray bytes = serialize(entries);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: a short list would wait in the buffer until commit(), which
+    // does not notice a write failing there and puts a cut file in place.
+    // Written straight through, a failure shows at once, with its reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes) ||
+        !file.commit()) {
         if (errorText) {
             *errorText = describe(path, file.errorString());
         }

@@ -1,8 +1,12 @@
 #include "settings/inifile.h"
 
+#include "writeall.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -27,22 +31,86 @@ bool isBlank(const QByteArray &text)
     return text.trimmed().isEmpty();
 }
 
+void setReason(QString *out, const QString &path, const QString &reason)
+{
+    if (out) {
+        *out = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    }
+}
+
+// Writes text over an existing file where no temporary file can be made
+// beside it. What lies past the old end is written first: on a full disk that
+// is the write that fails, and cutting the file back to its old length then
+// leaves the old content as it was. The rest goes over space the file already
+// holds.
+bool writeInPlace(const QString &path, const QByteArray &text, QString *errorText)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        setReason(errorText, path, file.errorString());
+        return false;
+    }
+    const qint64 oldSize = file.size();
+    const qint64 newSize = text.size();
+    if (newSize > oldSize) {
+        const qint64 tail = newSize - oldSize;
+        if (!file.seek(oldSize) || !writeAll(file, QByteArrayView(text).sliced(oldSize, tail))) {
+            setReason(errorText, path, file.errorString());
+            file.resize(oldSize);
+            return false;
+        }
+    }
+    const qint64 head = std::min(oldSize, newSize);
+    if (!file.seek(0) || !writeAll(file, QByteArrayView(text).first(head)) ||
+        (newSize < oldSize && !file.resize(newSize))) {
+        setReason(errorText, path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 IniFile::IniFile() : m_eol(platformEol()) {}
 
-bool IniFile::Load(const QString &path)
+bool IniFile::Load(const QString &path, QString *whyNot)
 {
     loadFromText(QByteArray());
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
         return true;
+    }
+    // Opening a pipe or a device could wait for ever; only a plain file is read.
+    if (!info.isFile()) {
+        setReason(whyNot, path,
+                  info.isDir() ? QStringLiteral("is a folder")
+                               : QStringLiteral("is not a regular file"));
+        return false;
+    }
+    const QString tooLong = QStringLiteral("is longer than %1 bytes").arg(MaxFileSize);
+    if (info.size() > MaxFileSize) {
+        setReason(whyNot, path, tooLong);
+        return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        setReason(whyNot, path, file.errorString());
         return false;
     }
-    const QByteArray text = file.readAll();
+    // One byte more than allowed: a file that grew since it was looked at is caught too.
+    const QByteArray text = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
+        setReason(whyNot, path, file.errorString());
+        return false;
+    }
+    if (text.size() > MaxFileSize) {
+        setReason(whyNot, path, tooLong);
+        return false;
+    }
+    // Text in UTF-8 or an 8-bit code page never holds a NUL byte; binary data and UTF-16
+    // do, and reading them as lines would only add rubbish keys.
+    if (text.contains('\0')) {
+        setReason(whyNot, path, QStringLiteral("holds binary data"));
         return false;
     }
     loadFromText(text);
@@ -237,16 +305,30 @@ QByteArray IniFile::toText() const
     return text;
 }
 
-bool IniFile::Save(const QString &path) const
+bool IniFile::Save(const QString &path, QString *errorText) const
 {
+    const QByteArray text = toText();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a short text would wait in the buffer until commit(), which
+    // does not notice a write failing there and puts a cut file in place.
+    // Written straight through, a failure shows at once, with its reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Most often a folder the user may not write in, holding a file the user may.
+        const QFileInfo info(path);
+        if (info.isFile() && info.isWritable()) {
+            return writeInPlace(path, text, errorText);
+        }
+        setReason(errorText, path, file.errorString());
         return false;
     }
-    const QByteArray text = toText();
-    if (file.write(text) != text.size()) {
+    if (!writeAll(file, text)) {
+        setReason(errorText, path, file.errorString());
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        setReason(errorText, path, file.errorString());
+        return false;
+    }
+    return true;
 }

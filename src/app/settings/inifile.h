@@ -14,9 +14,15 @@ class IniFile {
 public:
     IniFile();
 
-    // Reads the file; a missing file reads as empty (returns true). Returns false only when an
-    // existing file cannot be read (content then empty).
-    bool Load(const QString &path);
+    // Longer than this, a file is not hand-made settings; it is not read at all, so a huge
+    // file costs the start nothing.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
+    // Reads the file; a missing file reads as empty (returns true). Returns false, with the
+    // content empty and the reason in whyNot, when what is there cannot be settings: no
+    // regular file (a folder, a pipe), longer than MaxFileSize, binary (a NUL byte), or
+    // unreadable. Such a file is left as it is.
+    bool Load(const QString &path, QString *whyNot = nullptr);
     void loadFromText(const QByteArray &utf8Text); // for tests
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
@@ -28,9 +34,11 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     QByteArray toText() const;
-    // Replaces the file atomically (QSaveFile). False when it cannot be written (nothing changed on
-    // disk).
-    bool Save(const QString &path) const;
+    // Replaces the file atomically (QSaveFile). In a folder where no temporary file can be
+    // made, an existing file the user may write is written over in place instead, in an order
+    // that leaves it whole when the disk is full. False, with the file and the system's reason
+    // in errorText, when it cannot be written; the old file is then as it was.
+    bool Save(const QString &path, QString *errorText = nullptr) const;
 
 private:
     enum class LineKind { Other, Section, Key };

@@ -4,6 +4,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/urldialog.h"
+#include "filesizelimit.h"
 #include "mainwindow/displaytext.h"
 #include "media.h"
 #include "playlist/playlist.h"
@@ -11,6 +12,7 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,7 +21,52 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <mpvplayer/mpvplayer.h>
+#include <optional>
+
+namespace {
+
+// What a first start writes at its close: the defaults.
+const QByteArray FreshFile("[Subtitles]\nSize=20\nName=Arial\nColor=FFFFFF\n\n"
+                           "[Screenshot]\nLocation=0\nPath=\n\n"
+                           "[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n\n"
+                           "[Audio]\nVolume=100\n");
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void removeAll(const QString &path)
+{
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+}
+
+// Collects the warnings the program writes to its error output while it lives.
+class WarningCatcher {
+public:
+    WarningCatcher()
+    {
+        s_texts.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg) {
+                    s_texts.append(text);
+                }
+            });
+    }
+    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
+    QString all() const { return s_texts.join(u'\n'); }
+
+private:
+    static inline QStringList s_texts;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
 
 TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
 {
@@ -36,10 +83,7 @@ TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvin Video Player"));
 
     Close();
-    EXPECT_EQ(ReadConfig(), QByteArray("[Subtitles]\nSize=20\nName=Arial\nColor=FFFFFF\n\n"
-                                       "[Screenshot]\nLocation=0\nPath=\n\n"
-                                       "[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n\n"
-                                       "[Audio]\nVolume=100\n"));
+    EXPECT_EQ(ReadConfig(), FreshFile);
 }
 
 TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
@@ -70,6 +114,116 @@ TEST_F(WindowTest, ExitClosesTheWindowAndSavesTheSettings)
     control<QAction>(form, "MenuItem4")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100"));
+}
+
+// A config.ini that cannot be settings does not hold up the start: the
+// defaults are used at once. At the close it goes aside, untouched, under a
+// free name, and a fresh file takes its place, so nothing is lost and the
+// settings heal.
+TEST_F(WindowTest, UnreadableSettingsAreKeptAsideAndReplaced)
+{
+    const QString file = configFilePath();
+    const QString aside = file + QStringLiteral(".unreadable");
+    const QString secondAside = aside + QStringLiteral(".2");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) {
+        binary.append(char(i % 256));
+    }
+    QByteArray huge("[Audio]\nVolume=37\n[Window]\nLeft=30\nTop=40\n");
+    const QByteArray comment = "; " + QByteArray(1000, 'c') + "\n";
+    while (huge.size() < 50 * 1024 * 1024) {
+        huge += comment;
+    }
+    const QByteArray older("older\n");
+    const struct {
+        const char *name;
+        std::optional<QByteArray> bytes; // none: a folder holding a file
+        bool asideTaken;                 // an earlier one is aside already
+    } cases[] = {
+        {"folder", std::nullopt, false},
+        {"binary", binary, false},
+        {"50 MB", huge, false},
+        {"binary, name taken", binary, true},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        for (const QString &path : {file, aside, secondAside}) {
+            removeAll(path);
+        }
+        if (item.bytes) {
+            WriteConfig(*item.bytes);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(file));
+            QFile inside(file + QStringLiteral("/inside.txt"));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+            inside.write("kept\n");
+        }
+        if (item.asideTaken) {
+            QFile earlier(aside);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write(older);
+        }
+        Create();
+        Show();
+        EXPECT_EQ(form->geometry(), QRect(100, 100, 500, 400));
+        EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 85); // volume 100
+        Close();
+
+        EXPECT_EQ(ReadConfig(), FreshFile);
+        const QString kept = item.asideTaken ? secondAside : aside;
+        if (item.bytes) {
+            EXPECT_TRUE(readBytes(kept) == *item.bytes)
+                << "not kept whole as " << kept.toStdString();
+        } else {
+            EXPECT_EQ(readBytes(kept + QStringLiteral("/inside.txt")), QByteArray("kept\n"));
+        }
+        if (item.asideTaken) {
+            EXPECT_EQ(readBytes(aside), older);
+        }
+    }
+    for (const QString &path : {aside, secondAside}) {
+        removeAll(path);
+    }
+}
+
+// Settings that cannot be written at the close (here the disk is full) leave
+// the old file as it was, the user is told, and the window closes all the same.
+TEST_F(WindowTest, SettingsThatCannotBeWrittenKeepTheOldFileAndAreReported)
+{
+    const QByteArray stored("; mine\n[Audio]\nVolume=50\n");
+    const struct {
+        const char *name;
+        std::function<void(MainWindow *)> close;
+        bool box;
+    } cases[] = {
+        {"closed by the user", [](MainWindow *window) { window->close(); }, true},
+        {"closed for a logout", [](MainWindow *window) { window->closeUnattended(); }, false},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        WriteConfig(stored);
+        Create();
+        Show();
+        WarningCatcher warnings;
+        MessageBoxAnswerer boxes;
+        {
+            FileSizeLimit limit(16);
+            ASSERT_TRUE(limit.active());
+            item.close(form);
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(ReadConfig(), stored);
+        EXPECT_TRUE(warnings.all().contains(configFilePath())) << warnings.all().toStdString();
+        if (item.box) {
+            ASSERT_EQ(boxes.texts.size(), 1);
+            EXPECT_TRUE(boxes.texts[0].contains(configFilePath())) << boxes.texts[0].toStdString();
+            EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("File too large")))
+                << boxes.texts[0].toStdString();
+        } else {
+            EXPECT_EQ(boxes.texts, QStringList());
+        }
+        Close();
+    }
 }
 
 // The dialogs have no parent and are only hidden by their buttons: one left

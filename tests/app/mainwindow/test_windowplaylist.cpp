@@ -2,6 +2,7 @@
 // dropping, pressing, ending, clearing, saving and loading do to the list and
 // to playback.
 #include "controls.h"
+#include "filesizelimit.h"
 #include "media.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
@@ -40,25 +41,6 @@ QStringList shownRows(const QAbstractItemModel &model)
     }
     return rows;
 }
-
-// Answers the message boxes that come up while it lives, remembering their texts.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->accept();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 struct DisplayCloser {
     void operator()(Display *display) const { XCloseDisplay(display); }
@@ -508,8 +490,7 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
         out.write(file.bytes);
         out.close();
         answer = out.fileName();
-        QSignalSpy reset(control<QTableView>(form, "SG")->model(),
-                         &QAbstractItemModel::modelReset);
+        QSignalSpy reset(control<QTableView>(form, "SG")->model(), &QAbstractItemModel::modelReset);
         form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
         ASSERT_TRUE(reset.wait(15000));
         EXPECT_EQ(shownRows(grid()), file.rows);
@@ -560,12 +541,41 @@ TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
         EXPECT_FALSE(panelShown());
     }
 
-    // A save that cannot be written says so and creates nothing.
-    answer = Path("no-such-folder/list.qpl");
-    MessageBoxAnswerer boxes;
-    form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.first().contains(answer)) << qPrintable(boxes.texts.first());
-    EXPECT_FALSE(QFile::exists(answer));
-    EXPECT_EQ(form->playlist().entries(), entries);
+    // A save that cannot be written says so and leaves what was there.
+    const struct {
+        const char *name;
+        std::optional<QByteArray> old; // none: no such file
+        rlim_t sizeLimit;              // 0: none
+    } saves[] = {
+        {"no-such-folder/list.qpl", std::nullopt, 0},
+        {"full-disk.qpl", QByteArray("**QVP Playlist**\r\n/films/old.mkv\r\n"), 16},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.name);
+        answer = Path(QLatin1String(save.name));
+        if (save.old) {
+            QFile out(answer);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(*save.old);
+        }
+        MessageBoxAnswerer boxes;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (save.sizeLimit) {
+                limit.emplace(save.sizeLimit);
+                ASSERT_TRUE(limit->active());
+            }
+            form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
+        }
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.first().contains(answer)) << qPrintable(boxes.texts.first());
+        if (save.old) {
+            QFile in(answer);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            EXPECT_EQ(in.readAll(), *save.old);
+        } else {
+            EXPECT_FALSE(QFile::exists(answer));
+        }
+        EXPECT_EQ(form->playlist().entries(), entries);
+    }
 }

@@ -1,6 +1,7 @@
 // The playlist file to the byte: what is read from hand-made files, what is
 // written, and what a failed save leaves behind.
 #include "filesizelimit.h"
+#include "ordinaryuser.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistfile.h"
 
@@ -190,23 +191,61 @@ TEST_F(PlaylistFileDisk, SaveIntoAMissingFolderFailsWithTheFileAndTheReason)
     EXPECT_GT(error.size(), file.size() + 2) << "no reason given: " << error.toStdString();
 }
 
+// A full disk or a folder the user may not write in: the save fails, names the
+// file, and the old playlist stays as it was, even where the file itself could
+// be written over.
 TEST_F(PlaylistFileDisk, FailedSaveLeavesTheOldFileWhole)
 {
-    const QString file = path("list.qpl");
     const QByteArray old = bytes("**QVP Playlist**\r\nold.mkv\r\n");
-    writeBytes(file, old);
-    const QStringList big(2000, QString(60, u'n')); // far above the limit below
-    bool saved = true;
-    QString error;
-    {
-        FileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.active());
-        saved = playlistfile::writeFile(file, big, &error);
+    const QStringList big(2000, QString(60, u'n')); // written down at once
+    const QStringList small{QStringLiteral("a.mkv"), QStringLiteral("b.mkv")}; // at the close
+    const struct {
+        const char *name;
+        QStringList entries;
+        rlim_t sizeLimit; // 0: none
+        bool locked;      // the folder without write rights
+    } cases[] = {
+        {"disk full, long list", big, 4096, false},
+        {"disk full, short list", small, 16, false},
+        {"folder without rights", small, 0, true},
+    };
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther));
+    const QString folder = path("in");
+    const QString file = folder + QStringLiteral("/list.qpl");
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("in")));
+        writeBytes(file, old);
+        ASSERT_TRUE(OrdinaryUser::own(folder) && OrdinaryUser::own(file));
+        if (item.locked) {
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                          QFile::ReadOther | QFile::ExeOther));
+        }
+        bool saved = true;
+        QString error;
+        {
+            OrdinaryUser user;
+            if (!user.active()) {
+                GTEST_SKIP() << "cannot take an ordinary user's rights";
+            }
+            std::optional<FileSizeLimit> limit;
+            if (item.sizeLimit) {
+                limit.emplace(item.sizeLimit);
+                ASSERT_TRUE(limit->active());
+            }
+            saved = playlistfile::writeFile(file, item.entries, &error);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_EQ(readBytes(file), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("list.qpl")})
+            << "a temporary file stayed";
     }
-    EXPECT_FALSE(saved);
-    EXPECT_TRUE(error.contains(file)) << error.toStdString();
-    EXPECT_EQ(readBytes(file), old);
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("list.qpl")}) << "a temporary file stayed";
 }
 
 } // namespace

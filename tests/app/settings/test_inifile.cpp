@@ -9,10 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 #ifdef Q_OS_UNIX
 #include "filesizelimit.h"
+#include "ordinaryuser.h"
 #endif
 
 namespace {
@@ -348,23 +350,163 @@ TEST_F(IniFileDisk, UnwritablePathFailsAndChangesNothing)
     }
 }
 
+// A folder, a binary file or one far too long to be hand-made settings is not
+// read: the program starts on its defaults at once, and the file stays as it was.
+TEST_F(IniFileDisk, WhatCannotBeSettingsIsNotRead)
+{
+    const QByteArray stored("[Audio]\nVolume=37\n");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) {
+        binary.append(char(i % 256)); // NUL bytes and all others
+    }
+    binary.replace(0, stored.size(), stored);
+    const qint64 cap = 1024 * 1024; // the documented limit
+    const auto filled = [&](qint64 size) {
+        QByteArray text = stored;
+        const QByteArray comment = "; " + QByteArray(1000, 'c') + "\n";
+        while (text.size() + comment.size() <= size) {
+            text += comment;
+        }
+        return text + QByteArray(size - text.size(), '\n');
+    };
+    const struct {
+        const char *name;
+        std::optional<QByteArray> bytes; // none: a folder
+        bool read;
+    } cases[] = {
+        {"folder", std::nullopt, false},
+        {"binary", binary, false},
+        {"50 MB", filled(50 * 1024 * 1024), false},
+        {"one byte over the limit", filled(cap + 1), false},
+        {"as long as the limit", filled(cap), true},
+    };
+    const QString file = path(QStringLiteral("config.ini"));
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+        if (item.bytes) {
+            writeBytes(file, *item.bytes);
+        } else {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("config.ini/inside")));
+        }
+        IniFile ini = fromText("[Audio]\nVolume=5\n");
+        EXPECT_EQ(ini.Load(file), item.read);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Audio"), QStringLiteral("Volume"), 100),
+                  item.read ? 37 : 100);
+        if (item.bytes) {
+            EXPECT_TRUE(readBytes(file) == *item.bytes) << "the file changed";
+        } else {
+            EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
+        }
+    }
+}
+
 #ifdef Q_OS_UNIX
+// In a folder where no file can be made, the temporary file a safe save
+// writes first cannot be made either. A config.ini the user may write is then
+// written in place, and a full disk still leaves the old one whole.
+TEST_F(IniFileDisk, FolderWithoutRights)
+{
+    const QByteArray shortText("[A]\nx=1\n");
+    const QByteArray longText("[A]\nx=" + QByteArray(200, 'o') + "\n");
+    const QByteArray bigValue(64 * 1024, 'z');
+    const struct {
+        const char *name;
+        std::optional<QByteArray> old; // none: no file yet
+        bool writable;
+        QByteArray value; // written to A/x
+        rlim_t sizeLimit; // 0: none
+        bool saved;
+    } cases[] = {
+        {"longer text", shortText, true, bigValue, 0, true},
+        {"shorter text", longText, true, "1", 0, true},
+        {"disk full", shortText, true, bigValue, 4096, false},
+        {"read-only file", shortText, false, "2", 0, false},
+        {"no file yet", std::nullopt, true, "2", 0, false},
+    };
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+    const QString folder = path(QStringLiteral("locked"));
+    const QString file = folder + QStringLiteral("/config.ini");
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        ASSERT_TRUE(OrdinaryUser::own(folder));
+        if (item.old) {
+            writeBytes(file, *item.old);
+            ASSERT_TRUE(OrdinaryUser::own(file));
+            if (!item.writable) {
+                ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther));
+            }
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+        bool saved = !item.saved;
+        {
+            OrdinaryUser user;
+            if (!user.active()) {
+                GTEST_SKIP() << "cannot take an ordinary user's rights";
+            }
+            if (::access(QFile::encodeName(folder).constData(), X_OK) != 0) {
+                GTEST_SKIP() << "the temporary folder is out of an ordinary user's reach";
+            }
+            IniFile ini;
+            ASSERT_TRUE(ini.Load(file));
+            ini.writeString(QStringLiteral("A"), QStringLiteral("x"),
+                            QString::fromLatin1(item.value));
+            std::optional<FileSizeLimit> limit;
+            if (item.sizeLimit) {
+                limit.emplace(item.sizeLimit);
+                ASSERT_TRUE(limit->active());
+            }
+            saved = ini.Save(file);
+        }
+        EXPECT_EQ(saved, item.saved);
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (!item.old) {
+            EXPECT_EQ(left, QStringList());
+        } else {
+            EXPECT_EQ(left, QStringList{QStringLiteral("config.ini")}) << "a temporary file stayed";
+            const QByteArray expected = item.saved ? "[A]\nx=" + item.value + "\n" : *item.old;
+            EXPECT_TRUE(readBytes(file) == expected) << readBytes(file).left(80).constData();
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// A full disk, whether the new text is written down at once or only when the
+// file is closed (a short text waits in a buffer until then).
 TEST_F(IniFileDisk, FailedWriteKeepsTheOldFile)
 {
     const QByteArray old("[A]\nx=1\n");
+    const struct {
+        const char *name;
+        qsizetype valueSize;
+        rlim_t sizeLimit;
+    } cases[] = {
+        {"long text", 64 * 1024, 4096},
+        {"short text", 40, 16},
+    };
     const QString file = path(QStringLiteral("config.ini"));
-    writeBytes(file, old);
-    IniFile ini = fromText("[A]\nx=1\n");
-    ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QString(64 * 1024, u'z'));
-    bool saved = true;
-    {
-        FileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.active());
-        saved = ini.Save(file);
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        writeBytes(file, old);
+        IniFile ini = fromText("[A]\nx=1\n");
+        ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QString(item.valueSize, u'z'));
+        bool saved = true;
+        {
+            FileSizeLimit limit(item.sizeLimit);
+            ASSERT_TRUE(limit.active());
+            saved = ini.Save(file);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(readBytes(file), old);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("config.ini")});
     }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(readBytes(file), old);
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("config.ini")});
 }
 #endif
 
