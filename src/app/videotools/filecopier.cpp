@@ -1,6 +1,7 @@
 #include "filecopier.h"
 
 #include "mediasource.h"
+#include "writeall.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,8 +100,10 @@ void FileCopier::copy()
     const qint64 total = in.size();
     // QSaveFile writes to a temporary file in the target's folder and renames
     // it over the target on commit; dropped without commit, it removes it.
+    // Unbuffered: a last piece left in the buffer would only be written by
+    // commit(), which misses that write failing and puts a cut file in place.
     QSaveFile out(m_target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(out.errorString());
         return;
     }
@@ -116,7 +119,7 @@ void FileCopier::copy()
         if (got == 0) {
             break;
         }
-        if (out.write(block.constData(), got) != got) {
+        if (!writeAll(out, QByteArrayView(block.constData(), got))) {
             fail(out.errorString());
             return;
         }

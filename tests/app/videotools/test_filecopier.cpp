@@ -1,5 +1,6 @@
 // "Save as" copies: a large copy completes; a cancelled or failed one leaves
 // no partial file and the old target as it was; some copies never start.
+#include "filesizelimit.h"
 #include "videotools/filecopier.h"
 
 #include <QCoreApplication>
@@ -178,34 +179,45 @@ TEST_F(FileCopierTest, AFolderThatCannotExistFailsTheCopy)
     EXPECT_FALSE(message.isEmpty());
 }
 
-TEST_F(FileCopierTest, AWriteFailingHalfWayLeavesTheOldTarget)
+TEST_F(FileCopierTest, AWriteFailingPartWayLeavesTheOldTarget)
 {
-    ASSERT_TRUE(makeSource(source, 64 * MiB));
-    ASSERT_TRUE(writeText(target, "the file that was there"));
-    const QStringList before = folderEntries();
+    // No file of this process may grow past the limit meanwhile: the copy's
+    // write fails there as on a full disk, for root as for anyone. A small
+    // file fails inside the last write, which may wait in a buffer until the
+    // copy is committed.
+    struct Case {
+        const char *name;
+        qint64 sourceSize;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"large file, limit half way", 64 * MiB, 16 * MiB},
+        {"small file, limit in its first block", 100, 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(makeSource(source, c.sourceSize));
+        ASSERT_TRUE(writeText(target, "the file that was there"));
+        const QStringList before = folderEntries();
 
-    // No file of this process may grow past 16 MiB meanwhile: the copy's
-    // write fails there as on a full disk, for root as for anyone.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 16 * MiB;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::optional<FileCopier::Outcome> outcome;
-    {
-        FileCopier copier;
-        QSignalSpy finished(&copier, &FileCopier::finished);
-        if (copier.start(source, target)) {
-            outcome = finish(copier, finished);
+        std::optional<FileCopier::Outcome> outcome;
+        {
+            const FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.active());
+            FileCopier copier;
+            QSignalSpy finished(&copier, &FileCopier::finished);
+            if (copier.start(source, target)) {
+                outcome = finish(copier, finished);
+            }
         }
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(outcome, FileCopier::Outcome::Failed) << message.toStdString();
-    EXPECT_EQ(readText(target), "the file that was there");
-    EXPECT_EQ(folderEntries(), before);
+        EXPECT_EQ(outcome, FileCopier::Outcome::Failed) << message.toStdString();
+        EXPECT_EQ(readText(target), "the file that was there");
+        EXPECT_EQ(folderEntries(), before);
+        // The reason the system gave, not an empty one.
+        EXPECT_TRUE(message.contains(QStringLiteral("too large"), Qt::CaseInsensitive))
+            << message.toStdString();
+    }
 }
 
 TEST_F(FileCopierTest, CopiesThatMustNotStart)
