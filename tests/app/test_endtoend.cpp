@@ -2,7 +2,6 @@
 // the video area, keys reach the window, and closing the window, or ending the
 // process politely, writes config.ini.
 #include "media.h"
-#include "x11window.h"
 
 #include <QColor>
 #include <QFile>
@@ -17,6 +16,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Last: Xlib's macros would clash with the headers above.
+#include "x11window.h"
 
 namespace {
 

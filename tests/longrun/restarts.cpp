@@ -2,7 +2,6 @@
 // start shows the clip where the last close put the window, and every close
 // writes config.ini. QUORVIN_RESTARTS sets how many times (100).
 #include "media.h"
-#include "x11window.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -16,6 +15,9 @@
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+// Last: Xlib's macros would clash with the headers above.
+#include "x11window.h"
 
 namespace {
 
