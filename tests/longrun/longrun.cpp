@@ -6,8 +6,11 @@
 // Settings come from the environment (each is printed):
 //   QUORVIN_CYCLES        play-stop cycles (1000)
 //   QUORVIN_OPENS         File › Open dialogs (500)
+//   QUORVIN_HEAP_PROFILE  1: in a sanitized build, the live heap by call stack
+//                         after the first and the last cancelled dialog (0)
 //   QUORVIN_SOAK_ACTIONS  random actions of the soak (3000, about four minutes)
 //   QUORVIN_SOAK_SEED     the soak's seed (20261217)
+//   QUORVIN_SOAK_VERBOSE  1: each step named on the error output (0)
 #include "controls.h"
 #include "media.h"
 #include "playlist/playlist.h"
@@ -31,6 +34,10 @@
 #include <malloc.h>
 #include <random>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -60,6 +67,18 @@ double residentMiB()
 double heapInUseKiB()
 {
     return double(mallinfo2().uordblks) / 1024.0;
+}
+
+// In a sanitized build, the live heap by the call stack that made it (the
+// largest 40), for telling what a run has piled up; elsewhere nothing.
+void printHeapProfile(const char *when)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::fprintf(stderr, "== live heap %s ==\n", when);
+    __sanitizer_print_memory_profile(100, 40);
+#else
+    Q_UNUSED(when);
+#endif
 }
 
 // A line of /proc/self/status, in KiB.
@@ -147,6 +166,9 @@ TEST_F(LongRunTest, PlayStopAndPlayAnother)
 TEST_F(LongRunTest, FileOpenDialogs)
 {
     const int opens = setting("QUORVIN_OPENS", 500);
+    // Sanitized builds only: the live heap after the first and the last
+    // cancelled dialog, by call stack.
+    const bool profile = setting("QUORVIN_HEAP_PROFILE", 0) != 0;
     const QStringList clips{testmedia::VideoWithAudio(10),
                             testmedia::SolidColour(QStringLiteral("red"))};
     ASSERT_NO_FATAL_FAILURE(PlayUntilRunning(clips.first()));
@@ -198,6 +220,9 @@ TEST_F(LongRunTest, FileOpenDialogs)
             if (count == 50) {
                 afterFifty = residentMiB();
                 heapAfterFifty = heapInUseKiB();
+            }
+            if (profile && !phase.choose && (count == 1 || count == opens)) {
+                printHeapProfile(count == 1 ? "after the first open" : "after the last open");
             }
             // Closely at first, where a cache fills, then every 50.
             if (count <= 5 || (count <= 50 && count % 10 == 0) || count % 50 == 0) {
@@ -256,6 +281,8 @@ TEST_F(SoakTest, RandomUseLosesNothing)
 {
     const int actions = setting("QUORVIN_SOAK_ACTIONS", 3000);
     const int seed = setting("QUORVIN_SOAK_SEED", 20261217);
+    // Each step named on the error output, to find the one before a fault.
+    const bool verbose = setting("QUORVIN_SOAK_VERBOSE", 0) != 0;
     random.seed(static_cast<std::mt19937::result_type>(seed));
 
     const QStringList clips{testmedia::SixTracks(), testmedia::FourTracks(),
@@ -426,6 +453,9 @@ TEST_F(SoakTest, RandomUseLosesNothing)
             break;
         }
         ++done[name];
+        if (verbose) {
+            std::fprintf(stderr, "step %d: %s\n", step, qPrintable(name));
+        }
         ASSERT_EQ(form->playlist().entries(), expected.entries) << name.toStdString();
         QTest::qWait(between(0, 120));
     }
