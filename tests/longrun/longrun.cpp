@@ -8,7 +8,8 @@
 //   QUORVIN_OPENS         File › Open dialogs (500)
 //   QUORVIN_HEAP_PROFILE  1: in a sanitized build, the live heap by call stack
 //                         after the first and the last cancelled dialog (0)
-//   QUORVIN_SOAK_ACTIONS  random actions of the soak (3000, about four minutes)
+//   QUORVIN_SOAK_ACTIONS  random actions of the soak (3000: five to ten minutes in the
+//                         sanitized build)
 //   QUORVIN_SOAK_SEED     the soak's seed (20261217)
 //   QUORVIN_SOAK_VERBOSE  1: each step named on the error output (0)
 #include "controls.h"
