@@ -292,6 +292,13 @@ TEST_F(SoakTest, RandomUseLosesNothing)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString listFile = folder.filePath(QStringLiteral("soak.qpl"));
+    constexpr int EntryNames = 40;
+    for (int i = 0; i < EntryNames; ++i) {
+        for (const QString &fileName :
+             {QStringLiteral("Soak %1.mkv").arg(i), QStringLiteral("SOAK %1.MKV").arg(i)}) {
+            ASSERT_TRUE(QFile::link(clips.at(i % clips.size()), folder.filePath(fileName)));
+        }
+    }
     form->setPlaylistPathQuestions([&] { return listFile; }, [&] { return listFile; });
     form->setSubtitleFileChooser([&] { return subtitles; });
 
@@ -408,11 +415,13 @@ TEST_F(SoakTest, RandomUseLosesNothing)
         case 14:
             name = QStringLiteral("playlist add");
             {
-                // Names that meet again in other case, as a user's folders do.
-                QString entry = QStringLiteral("/films/Soak %1.mkv").arg(between(0, 40));
+                // Names that meet again in other case, as a user's folders
+                // do; each names a clip, so the list plays on at a file's end.
+                QString fileName = QStringLiteral("Soak %1.mkv").arg(between(0, EntryNames - 1));
                 if (between(0, 1)) {
-                    entry = entry.toUpper();
+                    fileName = fileName.toUpper();
                 }
+                const QString entry = folder.filePath(fileName);
                 form->addToPlaylist(entry, between(0, 1));
                 expected.add(entry);
             }
@@ -465,13 +474,17 @@ TEST_F(SoakTest, RandomUseLosesNothing)
     if (form->isFullscreen()) {
         click("SpeedButton6");
     }
-    // Still playing: resumed, it moves on by the engine's own clock.
+    // Still playing: resumed, it moves on by the engine's own clock, unless
+    // the last file ran out with nothing listed after it. Either way the
+    // engine holds the file the window names.
     click("SpeedButton1");
-    const double from = form->player()->propertyDouble("time-pos");
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return form->player()->propertyDouble("time-pos") != from; }, 15000))
-        << "the engine no longer plays";
-    EXPECT_FALSE(form->currentFile().isEmpty());
+    EXPECT_EQ(form->player()->propertyString("path"), form->currentFile());
+    if (!form->player()->propertyFlag("eof-reached")) {
+        const double from = form->player()->propertyDouble("time-pos");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form->player()->propertyDouble("time-pos") != from; }, 15000))
+            << "the engine no longer plays " << form->currentFile().toStdString();
+    }
     EXPECT_EQ(form->playlist().entries(), expected.entries);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 
