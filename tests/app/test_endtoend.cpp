@@ -19,54 +19,13 @@
 #include <sys/resource.h>
 
 // Last: Xlib's macros would clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11window.h"
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display *display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-// The window whose title is exactly `title`, searched depth-first.
-Window findWindow(Display *display, Window from, const QByteArray &title)
-{
-    char *name = nullptr;
-    if (XFetchName(display, from, &name) && name) {
-        const bool match = QByteArray(name) == title;
-        XFree(name);
-        if (match) {
-            return from;
-        }
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, from, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            found = findWindow(display, children[i], title);
-        }
-        XFree(children);
-    }
-    return found;
-}
-
-// Asks the window to close, as a window manager's close button does.
-void requestClose(Display *display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
+using x11window::DisplayPtr;
+using x11window::findWindow;
+using x11window::requestClose;
 
 bool isRed(const QColor &colour)
 {

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <mpv/client.h>
 
 namespace {
 
@@ -109,8 +110,15 @@ void MainWindow::playEntry(int index)
     playFile(entry);
 }
 
-void MainWindow::handleFileEnd(int32_t)
+void MainWindow::handleFileEnd(int32_t reason)
 {
+    // A file replaced by another, or the engine shutting down, has not come
+    // to its end. The engine's own reason holds even when its word that the
+    // replaced file had loaded arrives after the new file was chosen.
+    if (reason == MPV_END_FILE_REASON_STOP || reason == MPV_END_FILE_REASON_QUIT ||
+        reason == MPV_END_FILE_REASON_REDIRECT) {
+        return;
+    }
     if (m_loading) {
         return; // the end of the file that playFile is replacing
     }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -385,6 +387,30 @@ TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
     EXPECT_GE(ended.count(), 1);
     EXPECT_EQ(form->currentFile(), b);
     EXPECT_EQ(form->player()->fileName(), b);
+
+    // b chosen while the word that a has loaded is still on its way to the
+    // window (as when a user picks a file just as the list moves on): that
+    // late word, and then a's end, must not move the list on past b.
+    form->playFile(a);
+    form->player()->applyOption(QStringLiteral("ao=null"));
+    QElapsedTimer waited;
+    waited.start();
+    // No events handled meanwhile: the engine plays a (so it has long said
+    // that a loaded), and the window has not heard so yet.
+    while (form->player()->propertyString("path") != a ||
+           form->player()->propertyDouble("time-pos") <= 0.05) {
+        ASSERT_LT(waited.elapsed(), 15000) << "the engine did not open a";
+        QThread::msleep(5);
+    }
+    form->playFile(b);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !form->isLoading() &&
+                   form->player()->propertyString("path") == form->currentFile();
+        },
+        15000));
+    EXPECT_EQ(form->currentFile(), b);
+    EXPECT_EQ(form->player()->propertyString("path"), b);
 }
 
 TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
