@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <algorithm>
+#include <mpv/client.h>
 
 namespace {
 
@@ -109,10 +111,17 @@ void MainWindow::playEntry(int index)
     playFile(entry);
 }
 
-void MainWindow::handleFileEnd(int32_t)
+void MainWindow::handleFileEnd(int32_t reason)
 {
     if (m_loading) {
         return; // the end of the file that playFile is replacing
+    }
+    if (reason != MPV_END_FILE_REASON_EOF) {
+        // Only a file that ran to its end moves on. After an error
+        // showPlaybackFailure has told the user, and moving on by itself
+        // would run through a list of broken files without end; after a Stop
+        // that gave up an opening file, nothing is to play.
+        return;
     }
     // Not in the list (cleared or replaced since it started): the first entry.
     playEntry(static_cast<int>(playlist().nextIndex(m_currentFile)));
@@ -165,6 +174,20 @@ void MainWindow::savePlaylist()
 {
     const QString chosen = askPlaylistSavePath();
     if (chosen.isEmpty()) {
+        return;
+    }
+    // One entry per line: a name holding a line break would come back as
+    // two entries. Nothing is written rather than a list that reads back
+    // otherwise.
+    const QStringList &entries = playlist().entries();
+    const auto broken = std::find_if(entries.begin(), entries.end(), [](const QString &entry) {
+        return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
+    });
+    if (broken != entries.end()) {
+        showPlaylistError(
+            QStringLiteral("The playlist was not saved: a playlist file holds one name a line, and "
+                           "this name holds a line break:\n%1")
+                .arg(displaytext::visibleText(*broken)));
         return;
     }
     QString error;
