@@ -27,18 +27,19 @@ def main():
         env=environment, capture_output=True, text=True, cwd=os.path.dirname(args.program))
     elapsed = time.monotonic() - started
     match = re.search(r"(\d+) damaged files, (\d+) reported as failed; "
-                      r"largest GUI-thread gap: (\d+) ms", run.stdout)
+                      r"largest GUI-thread gap: (\d+) ms \(while playing (.*)\)", run.stdout)
     if not match:
         sys.stdout.write(run.stdout[-3000:])
         sys.stderr.write(run.stderr[-3000:])
         print("(the measurement could not run)")
         return 1
-    files, failed, gap = (int(value) for value in match.groups())
+    files, failed, gap = (int(value) for value in match.groups()[:3])
+    during = match.group(4)
     print(f"Files played: {files} damaged ({failed} reported as failed by the engine), "
           f"then one good clip, in {elapsed:.0f} s")
     print(f"Test program: {'passed' if run.returncode == 0 else 'FAILED'}")
     print(f"Largest GUI-thread gap: {gap} ms (target {TARGET_MS} ms) "
-          f"{benchlib.verdict(gap <= TARGET_MS)}")
+          f"{benchlib.verdict(gap <= TARGET_MS)}, while playing {during}")
     return 0
 
 

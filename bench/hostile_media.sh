@@ -20,7 +20,10 @@ if ! build_log="$(cmake --build "$build" --target test_hostilemedia 2>&1)"; then
 fi
 
 echo "== Hostile media: GUI stall over $files damaged files =="
-describe_machine "$(make_clip red-640x360.mkv 'color=c=red:size=640x360:rate=25:duration=60')"
+echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "Build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt") in $build"
+report_load
 python3 -B "$bench_dir/hostile_media.py" \
   --program "$build/tests/app/windowtests/test_hostilemedia/test_hostilemedia" --files "$files"
 report_load

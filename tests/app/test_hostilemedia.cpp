@@ -44,12 +44,24 @@ public:
         tick();
         return m_largest;
     }
+    // What was going on during the largest gap, for the report.
+    void setDoing(const QString &doing) { m_doing = doing; }
+    QString doingAtLargest() const { return m_doingAtLargest; }
 
 private:
-    void tick() { m_largest = std::max(m_largest, m_clock.restart()); }
+    void tick()
+    {
+        const qint64 gap = m_clock.restart();
+        if (gap > m_largest) {
+            m_largest = gap;
+            m_doingAtLargest = m_doing;
+        }
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_largest = 0;
+    QString m_doing;
+    QString m_doingAtLargest;
 };
 
 // A hang, not slowness: the target of 200 ms is measured by
@@ -272,6 +284,7 @@ TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
     for (int n = 0; n < count; ++n) {
         const QString path = damaged.make(n);
         ASSERT_FALSE(path.isEmpty()) << "could not make damaged file " << n;
+        watch.setDoing(QFileInfo(path).fileName());
         const bool failed = PlayAndSettle(path);
         ASSERT_NO_FATAL_FAILURE(ExpectCaptionAndListAgree(path));
         if (failed) {
@@ -296,10 +309,12 @@ TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
     for (int kind : {2, 6}) {
         EXPECT_TRUE(kindsFailed.count(kind)) << "kind " << kind << " was never reported";
     }
+    watch.setDoing(QStringLiteral("the good file"));
     ExpectGoodFilePlays();
     const qint64 gap = watch.largestGapMs();
-    std::printf("%d damaged files, %d reported as failed; largest GUI-thread gap: %lld ms\n", count,
-                failures, static_cast<long long>(gap));
+    std::printf("%d damaged files, %d reported as failed; largest GUI-thread gap: %lld ms "
+                "(while playing %s)\n",
+                count, failures, static_cast<long long>(gap), qPrintable(watch.doingAtLargest()));
     RecordProperty("largest_gui_gap_ms", static_cast<int>(gap));
     EXPECT_LT(gap, HangMs);
 }
