@@ -272,6 +272,7 @@ void MpvPlayer::stopEngine()
     m_handle = nullptr;
     m_trackList.clear();
     m_fileName.clear();
+    m_entryDone = true;
     m_selectedAudioId = 0;
     m_selectedSubtitleId = 0;
     m_initialized = false;

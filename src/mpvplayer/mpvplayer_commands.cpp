@@ -5,6 +5,8 @@
 #include "playbackmath.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
@@ -18,6 +20,19 @@ QByteArray wordText(const MpvCommandWord &word)
         return QString(*character).toUtf8();
     }
     return std::get<QString>(word).toUtf8();
+}
+
+// The engine reads some names as something else than a file: "-" as the
+// standard input, "name://..." or "name:..." as a protocol. An existing file
+// with such a relative name is handed over as "./name", which it reads as the
+// file; everything else goes as given (URLs, absolute paths).
+QString engineFileName(const QString &file)
+{
+    if (file.isEmpty() || QDir::isAbsolutePath(file) || file.startsWith(QLatin1String("./"))) {
+        return file;
+    }
+    const bool mayBeMisread = file.startsWith(QLatin1Char('-')) || file.contains(QLatin1Char(':'));
+    return mayBeMisread && QFileInfo::exists(file) ? QStringLiteral("./") + file : file;
 }
 
 } // namespace
@@ -157,7 +172,30 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     m_startPosition = startMs;
     m_fileName = file;
     m_restartedFromEnd = false;
-    sendCommand({QString::fromLatin1(mpvcmd::LoadFile), m_fileName});
+    m_entryDone = false;
+    m_entryId = 0;
+    const int32_t result =
+        sendCommand({QString::fromLatin1(mpvcmd::LoadFile), engineFileName(file)});
+    if (result < 0) {
+        m_entryDone = true;
+        emit playbackFailed(errorText(result));
+        return;
+    }
+    // The command has replaced the engine's playlist by the one new entry
+    // before it returns, so entry 0 is this file: the ends of files replaced
+    // a moment ago carry other ids. Read without touching lastError, which
+    // keeps the command's answer.
+    int64_t id = 0;
+    if (libmpv.mpv_get_property(m_handle, mpvprop::FirstPlaylistEntryId, MPV_FORMAT_INT64, &id) ==
+        0) {
+        m_entryId = id;
+    }
+}
+
+QString MpvPlayer::errorText(int error) const
+{
+    const char *text = libmpv.mpv_error_string ? libmpv.mpv_error_string(error) : nullptr;
+    return text ? QString::fromUtf8(text) : QStringLiteral("error %1").arg(error);
 }
 
 void MpvPlayer::pause()

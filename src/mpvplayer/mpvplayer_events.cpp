@@ -60,11 +60,20 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
                                 static_cast<mpv_event_command *>(event->data));
             break;
         case MPV_EVENT_START_FILE:
+            noteFileStart(*static_cast<const mpv_event_start_file *>(event->data));
             emit fileStarted();
             break;
-        case MPV_EVENT_END_FILE:
-            emit fileEnded(static_cast<const mpv_event_end_file *>(event->data)->reason);
+        case MPV_EVENT_END_FILE: {
+            const auto *end = static_cast<const mpv_event_end_file *>(event->data);
+            const int reason = end->reason;
+            noteFileEnd(*end);
+            // The handler of the failure may have stopped the engine.
+            if (m_eventThread.get() != sender) {
+                return;
+            }
+            emit fileEnded(reason);
             break;
+        }
         case MPV_EVENT_FILE_LOADED:
             m_positionTracking = true;
             m_positionTimer.start();
@@ -94,6 +103,34 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
         default:
             break; // consumed and dropped
         }
+    }
+}
+
+void MpvPlayer::noteFileStart(const mpv_event_start_file &start)
+{
+    if (!m_entryDone && m_entryId == 0) {
+        m_entryId = start.playlist_entry_id;
+    }
+}
+
+void MpvPlayer::noteFileEnd(const mpv_event_end_file &end)
+{
+    if (m_entryDone || (m_entryId != 0 && end.playlist_entry_id != m_entryId)) {
+        return;
+    }
+    switch (end.reason) {
+    case MPV_END_FILE_REASON_REDIRECT:
+        // A playlist or folder handed its entries on: the first of them that
+        // starts stands for the file now.
+        m_entryId = 0;
+        break;
+    case MPV_END_FILE_REASON_ERROR:
+        m_entryDone = true;
+        emit playbackFailed(errorText(end.error));
+        break;
+    default:
+        m_entryDone = true;
+        break;
     }
 }
 

@@ -293,6 +293,33 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenLeaveTheOldFileAndTheProgramEnds)
     }
 }
 
+// Other names that a command line could take for something else, as a person
+// types them: after "--", or behind "./". "-" alone is what the engine reads
+// as its standard input; the file of that name plays all the same.
+TEST_F(ProgramTest, PlaysFilesNamedLikeOptionsGivenAsAPersonTypesThem)
+{
+    const struct {
+        const char *file;
+        QStringList arguments;
+        QByteArray title;
+    } cases[] = {
+        {"-style", {"--", "-style"}, "-style - Quorvin Video Player"},
+        {"-reverse", {"./-reverse"}, "-reverse - Quorvin Video Player"},
+        {"-", {"--", "-"}, "- - Quorvin Video Player"},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.file);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(redClip(), folder.filePath(QLatin1String(item.file))));
+        player.setWorkingDirectory(folder.path());
+        ASSERT_NO_FATAL_FAILURE(Launch(item.arguments, item.title));
+        ExpectRedVideo();
+        requestClose(display.get(), window);
+        ExpectCleanEnd();
+    }
+}
+
 // A logout, kill or Ctrl+C ends the program as closing its window does.
 class PoliteEndTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
 

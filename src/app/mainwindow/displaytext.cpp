@@ -13,9 +13,25 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
+QString visibleText(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t code = c.unicode();
+        if (code < 0x20) {
+            c = QChar(char16_t(0x2400 + code));
+        } else if (code == 0x7F) {
+            c = QChar(char16_t(0x2421));
+        } else if (c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029) {
+            c = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return shown;
+}
+
 QString windowCaption(const QString &path)
 {
-    return fileNamePart(path) + QStringLiteral(" - ") + QLatin1String(ProgramTitle);
+    return visibleText(fileNamePart(path)) + QStringLiteral(" - ") + QLatin1String(ProgramTitle);
 }
 
 QString formatTime(int64_t ms)

@@ -12,7 +12,12 @@ inline constexpr const char *ProgramTitle = "Quorvin Video Player";
 // ":", or the whole text when it holds none of them.
 QString fileNamePart(const QString &path);
 
-// "NAME - Quorvin Video Player".
+// The text with every control character made visible: C0 controls and DEL
+// as their control pictures (U+2400 to U+2421, a line feed as U+240A), the
+// other controls and the line and paragraph separators as U+FFFD.
+QString visibleText(const QString &text);
+
+// "NAME - Quorvin Video Player", NAME with its control characters made visible.
 QString windowCaption(const QString &path);
 
 // Whole milliseconds as the time of day "hh:nn:ss": fractions of a second cut

@@ -92,6 +92,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_statusStrip = named(new QFrame(central), "StatusBar1");
     static_cast<QFrame *>(m_statusStrip)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_statusStrip->setFixedHeight(23);
+    auto *statusRow = new QHBoxLayout(m_statusStrip);
+    statusRow->setContentsMargins(4, 0, 4, 0);
+    m_playbackErrorLabel = named(new QLabel(m_statusStrip), "PlaybackErrorText");
+    // A long path must not widen the window.
+    m_playbackErrorLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_playbackErrorLabel->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(m_playbackErrorLabel);
     column->addWidget(m_statusStrip);
     setCentralWidget(central);
 

@@ -52,6 +52,7 @@ class TrackMenus;
 //     PopupMenu1 -> m_speedMenu, PopupMenu2 -> m_playlistMenu, PopupMenu3 -> m_videoMenu,
 //     MenuItem42 -> m_popupScreenshotAction, MenuItem43 -> m_popupPlayAction,
 //     MenuItem41 -> m_popupPauseAction, MenuItem40 -> m_popupFullscreenAction.
+//     Added since (no designer name): PlaybackErrorText -> m_playbackErrorLabel.
 //   ConfigDialog: RadioGroup1 -> m_locationGroup, Edit1 -> m_directoryEdit,
 //     GroupBox1 -> m_subtitleGroup, Label1 -> m_subtitlePreview, FontDialog1 -> m_fontDialog,
 //     Button1 -> m_okButton.
@@ -166,6 +167,12 @@ private:
     void showPosition(int32_t position);
     void showLoadedFile();
     void handleFileEnd(int32_t reason);
+    // Says why the file did not play and shows that nothing plays.
+    void showPlaybackFailure(const QString &reason);
+    void stopPlayback();
+    // No file is open: no length, position 0, the engine paused and the play
+    // picture shown.
+    void showNothingPlays();
     void revealControlsNearBottom(Qt::KeyboardModifiers shift, int x, int y);
     void handleKey(const QKeyEvent &event);
     bool isOwnNativeWindow(const QObject *object) const;
@@ -245,9 +252,10 @@ private:
 
     MpvPlayer *m_player = nullptr;
     // Video area and its neighbours.
-    QWidget *m_controlPanel = nullptr;    // control panel
-    QWidget *m_statusStrip = nullptr;     // bottom strip, visible exactly while windowed
-    QTableView *m_playlistGrid = nullptr; // playlist grid
+    QWidget *m_controlPanel = nullptr;      // control panel
+    QWidget *m_statusStrip = nullptr;       // bottom strip, visible exactly while windowed
+    QLabel *m_playbackErrorLabel = nullptr; // in the strip: why the current file did not play
+    QTableView *m_playlistGrid = nullptr;   // playlist grid
     SplitterBar *m_playlistSplitter = nullptr;
     // Children of Panel3.
     QLabel *m_positionLabel = nullptr;
@@ -293,6 +301,9 @@ private:
     QRect m_savedBounds; // the windowed bounds while fullscreen
     uint32_t m_filters = 0;
     bool m_loading = false;
+    // The pair shows "play" because nothing could be played, not because the
+    // user paused: the next file shows "pause" again.
+    bool m_pairSwappedForNothing = false;
     QString m_currentFile;
     uint8_t m_savedVolume = 0;
     int32_t m_savedVolumeWidth = 0;

@@ -22,7 +22,7 @@ void MainWindow::connectControls()
     for (QToolButton *pair : {m_muteButton, m_unmuteButton}) {
         connect(pair, &QToolButton::clicked, this, &MainWindow::toggleMute);
     }
-    connect(m_stopButton, &QToolButton::clicked, this, [this] { m_player->stop(); });
+    connect(m_stopButton, &QToolButton::clicked, this, &MainWindow::stopPlayback);
     connect(m_backButton, &QToolButton::clicked, this, [this] { m_player->seek(-10000, false); });
     connect(m_forwardButton, &QToolButton::clicked, this, [this] { m_player->seek(10000, false); });
     connect(m_playlistButton, &QToolButton::clicked, this, &MainWindow::togglePlaylist);
@@ -47,6 +47,7 @@ void MainWindow::connectControls()
     connect(m_player, &MpvPlayer::positionChanged, this, &MainWindow::showPosition);
     connect(m_player, &MpvPlayer::fileLoaded, this, &MainWindow::showLoadedFile);
     connect(m_player, &MpvPlayer::fileEnded, this, &MainWindow::handleFileEnd);
+    connect(m_player, &MpvPlayer::playbackFailed, this, &MainWindow::showPlaybackFailure);
     connect(m_player, &MpvPlayer::mouseMoved, this, &MainWindow::revealControlsNearBottom);
 
     // The window sees every key before the control that has the focus. The
@@ -64,6 +65,52 @@ void MainWindow::togglePause()
         m_player->pause();
         m_pauseButton->hide();
         m_playButton->show();
+    }
+}
+
+void MainWindow::stopPlayback()
+{
+    if (m_loading) {
+        // A file or URL still opening (a server that never answers, say) is
+        // given up at once rather than when the network gives up on it, and
+        // nothing is left to play.
+        m_player->sendCommand({QStringLiteral("stop")});
+        showNothingPlays();
+    }
+    m_player->stop();
+}
+
+void MainWindow::showNothingPlays()
+{
+    m_loading = false;
+    m_duration = 0;
+    m_durationLabel->setText(displaytext::formatTime(0));
+    m_progressFill->resize(0, m_progressFill->height());
+    m_positionLabel->setText(displaytext::formatTime(0));
+    // Paused, so that the play picture tells the engine's state. The pair
+    // otherwise swaps only when clicked itself; this swap is undone when the
+    // next file starts.
+    m_player->setPaused(true);
+    if (m_pauseButton->isVisible()) {
+        m_pauseButton->hide();
+        m_playButton->show();
+        m_pairSwappedForNothing = true;
+    }
+}
+
+void MainWindow::showPlaybackFailure(const QString &reason)
+{
+    // The player's name, not m_currentFile: a refused command fails inside
+    // playFile, before that is set.
+    const QString failed = m_player->fileName();
+    showNothingPlays();
+    const QString text =
+        QStringLiteral("Cannot play %1: %2")
+            .arg(displaytext::visibleText(displaytext::fileNamePart(failed)), reason);
+    m_playbackErrorLabel->setText(text);
+    m_playbackErrorLabel->setToolTip(displaytext::visibleText(failed));
+    if (!m_statusStrip->isVisible()) {
+        showNotice(text); // fullscreen hides the strip
     }
 }
 

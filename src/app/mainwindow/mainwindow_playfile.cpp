@@ -4,19 +4,31 @@
 #include "tracks/trackmenus.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 #include <mpvplayer/mpvplayer.h>
 
 void MainWindow::playFile(const QString &path)
 {
     m_loading = true;
+    m_playbackErrorLabel->clear();
+    m_playbackErrorLabel->setToolTip(QString());
     const bool wasRunning = m_player->isInitialized();
     m_player->play(path, 0);
     if (!wasRunning && m_player->isInitialized()) {
         // A new engine starts at its own volume; it plays at the window's.
         m_player->setVolume(m_volume);
     }
-    m_player->resume(false);
+    // A command the engine refused outright has shown its failure already.
+    if (m_playbackErrorLabel->text().isEmpty()) {
+        m_player->resume(false);
+        if (m_pairSwappedForNothing) {
+            m_pairSwappedForNothing = false;
+            m_playButton->hide();
+            m_pauseButton->show();
+        }
+    }
     applySubtitleStyle();
     m_currentFile = path;
     m_trackMenus->clear();

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <algorithm>
 #include <mpv/client.h>
 
 namespace {
@@ -112,11 +113,14 @@ void MainWindow::playEntry(int index)
 
 void MainWindow::handleFileEnd(int32_t reason)
 {
-    // A file replaced by another, or the engine shutting down, has not come
-    // to its end. The engine's own reason holds even when its word that the
-    // replaced file had loaded arrives after the new file was chosen.
-    if (reason == MPV_END_FILE_REASON_STOP || reason == MPV_END_FILE_REASON_QUIT ||
-        reason == MPV_END_FILE_REASON_REDIRECT) {
+    // Only a file that ran to its end moves on. A file replaced by another or
+    // the engine shutting down has not come to its end, and the engine's own
+    // reason holds even when its word that the replaced file had loaded
+    // arrives after the new file was chosen. After an error
+    // showPlaybackFailure has told the user, and moving on by itself would
+    // run through a list of broken files without end; after a Stop that gave
+    // up an opening file, nothing is to play.
+    if (reason != MPV_END_FILE_REASON_EOF) {
         return;
     }
     if (m_loading) {
@@ -173,6 +177,20 @@ void MainWindow::savePlaylist()
 {
     const QString chosen = askPlaylistSavePath();
     if (chosen.isEmpty()) {
+        return;
+    }
+    // One entry per line: a name holding a line break would come back as
+    // two entries. Nothing is written rather than a list that reads back
+    // otherwise.
+    const QStringList &entries = playlist().entries();
+    const auto broken = std::find_if(entries.begin(), entries.end(), [](const QString &entry) {
+        return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
+    });
+    if (broken != entries.end()) {
+        showPlaylistError(
+            QStringLiteral("The playlist was not saved: a playlist file holds one name a line, and "
+                           "this name holds a line break:\n%1")
+                .arg(displaytext::visibleText(*broken)));
         return;
     }
     QString error;

@@ -37,6 +37,33 @@ TEST(windowCaption, fileNamePart)
     }
 }
 
+// A name may hold any character but "/" and NUL. Control characters would
+// break the caption's line or steer the terminal-like title bars; each shows
+// as a visible symbol while every other character stays as it is.
+TEST(windowCaption, ControlCharactersShowAsSymbols)
+{
+    const struct {
+        const char16_t *path;
+        const char16_t *caption;
+    } cases[] = {
+        {u"/films/two\nlines.mkv", u"two\u240Alines.mkv - Quorvin Video Player"},
+        {u"/films/cr\rtab\t.mkv", u"cr\u240Dtab\u2409.mkv - Quorvin Video Player"},
+        {u"/films/\x1b[31mred.mkv", u"\u241B[31mred.mkv - Quorvin Video Player"},
+        {u"/films/\x01"
+         u"del\x7f.mkv",
+         u"\u2401del\u2421.mkv - Quorvin Video Player"},
+        {u"/films/next\u0085line.mkv", u"next\uFFFDline.mkv - Quorvin Video Player"},
+        {u"/films/a\u2028b\u2029c.mkv", u"a\uFFFDb\uFFFDc.mkv - Quorvin Video Player"},
+        // Everything printable passes untouched, astral characters included.
+        {u"/films/Фильм ταινία 映画 فيلم \U0001F3AC, \"é\".mkv",
+         u"Фильм ταινία 映画 فيلم \U0001F3AC, \"é\".mkv - Quorvin Video Player"},
+    };
+    for (const auto &item : cases) {
+        EXPECT_EQ(displaytext::windowCaption(QString::fromUtf16(item.path)),
+                  QString::fromUtf16(item.caption));
+    }
+}
+
 TEST(SubtitleStyle, OptionTexts)
 {
     EXPECT_EQ(

@@ -151,6 +151,11 @@ public:
 signals:
     void fileStarted();
     void fileEnded(int32_t param);
+    // The file or URL last given to play could not be opened, or its playback
+    // ended early on an engine error; reason is the engine's own text for it
+    // ("loading failed", "unrecognized file format" ...). Raised before the
+    // matching fileEnded, and never for a file that play has since replaced.
+    void playbackFailed(const QString &reason);
     void fileLoaded();
     void videoReconfigured();
     void audioReconfigured();
@@ -186,6 +191,9 @@ private:
     void handlePropertyChange(const mpv_event_property &property);
     void positionTimerTick();
     void notePositionMayHaveMoved();
+    void noteFileStart(const mpv_event_start_file &start);
+    void noteFileEnd(const mpv_event_end_file &end);
+    QString errorText(int error) const;
     static void wakeupCallback(void *context);
     void releaseLibrary();
     template <typename T>
@@ -219,6 +227,14 @@ private:
     // The timer runs from the first file loaded until the engine stops, but
     // sleeps while a paused engine stands still.
     bool m_positionTracking = false;
+    // The engine's playlist entry of the file last given to play: its end
+    // reports and error texts belong to that file alone. 0 while that file's
+    // entry is not known (it was handed on by a redirect): the next entry the
+    // engine starts is then taken for it.
+    int64_t m_entryId = 0;
+    // No file given to play since the engine stopped, or the last one failed
+    // already: no end report speaks of a file the user is waiting for.
+    bool m_entryDone = true;
     RenderMode m_rendererMode = RenderMode::Embedding;
     uint32_t m_filterMask = 0;
     int32_t m_selectedAudioId = 0;

@@ -1,0 +1,535 @@
+// What users and files bring that is not a good film: damaged and odd files
+// played one after another, names in any script or shape, and network
+// addresses that refuse, stall or break off. The window must stay alive and
+// responsive, tell the user what the engine says went wrong, and keep its
+// caption, playlist and controls true to what is (not) playing.
+#include "controls.h"
+#include "media.h"
+#include "playlist/playlist.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <set>
+
+namespace {
+
+const QString TitleSuffix = QStringLiteral(" - Quorvin Video Player");
+
+// The largest gap between the ticks of a 20 ms timer on the GUI thread while
+// it lives: how long the window was deaf at worst.
+class GuiGapWatch {
+public:
+    GuiGapWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start(20);
+        m_clock.start();
+    }
+    qint64 largestGapMs()
+    {
+        tick();
+        return m_largest;
+    }
+    // What was going on during the largest gap, for the report.
+    void setDoing(const QString &doing) { m_doing = doing; }
+    QString doingAtLargest() const { return m_doingAtLargest; }
+
+private:
+    void tick()
+    {
+        const qint64 gap = m_clock.restart();
+        if (gap > m_largest) {
+            m_largest = gap;
+            m_doingAtLargest = m_doing;
+        }
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_largest = 0;
+    QString m_doing;
+    QString m_doingAtLargest;
+};
+
+// A hang, not slowness: the target of 200 ms is measured by
+// bench/hostile_media.sh on a quiet build; here a blocked window fails.
+constexpr qint64 HangMs = 2000;
+
+// Answers the message boxes that come up while it lives, remembering their texts.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The damaged files, made afresh from good ones at each run with a fixed
+// seed. Kinds take turns, so any count from 7 up holds every kind.
+class DamagedFiles {
+public:
+    explicit DamagedFiles(const QString &folder) : m_folder(folder)
+    {
+        m_mkv = readAll(testmedia::VideoWithAudio(10));
+        m_mp4 = readAll(testmedia::Clip(
+            QStringLiteral("hostile-source.mp4"),
+            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("testsrc2=size=160x120:rate=25:duration=3"), QStringLiteral("-f"),
+             QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-c:v"),
+             QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+             QStringLiteral("-shortest")}));
+        m_png =
+            readAll(testmedia::Clip(QStringLiteral("hostile-image.png"),
+                                    {QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                     QStringLiteral("-i"), QStringLiteral("testsrc2=size=64x48"),
+                                     QStringLiteral("-frames:v"), QStringLiteral("1")}));
+    }
+
+    bool isValid() const { return !m_mkv.isEmpty() && !m_mp4.isEmpty() && !m_png.isEmpty(); }
+
+    // Makes damaged file number n and answers its path ("" when it could not
+    // be made).
+    QString make(int n)
+    {
+        static const char *const extensions[] = {".mkv", ".mp4", ".avi", ".mp3", ".webm"};
+        const QString extension = QLatin1String(extensions[n / Kinds % std::size(extensions)]);
+        const int round = n / Kinds;
+        const QByteArray &source = round % 2 ? m_mp4 : m_mkv;
+        const QString base =
+            m_folder + QStringLiteral("/damaged-%1").arg(n, 3, 10, QLatin1Char('0'));
+        switch (n % Kinds) {
+        case 0: { // cut short: in the header, in the first packets, near the end
+            static const double cuts[] = {0.0, 0.0005, 0.004, 0.03, 0.1, 0.33, 0.5, 0.9, 0.999};
+            const auto size =
+                static_cast<qsizetype>(source.size() * cuts[round / 2 % std::size(cuts)]);
+            return written(base + QStringLiteral("-cut") + extension,
+                           source.left(size + round % 2));
+        }
+        case 1: { // bytes flipped: from a few to many, anywhere
+            QByteArray bytes = source;
+            const int flips = 1 << (round % 13);
+            std::uniform_int_distribution<qsizetype> where(0, bytes.size() - 1);
+            for (int i = 0; i < flips; ++i) {
+                bytes[where(m_random)] = static_cast<char>(bytes[where(m_random)] ^ 0x5A);
+            }
+            return written(base + QStringLiteral("-flipped") + extension, bytes);
+        }
+        case 2: { // zero bytes, none at all up to a megabyte
+            static const qsizetype sizes[] = {0, 1, 4096, 1 << 20};
+            return written(base + QStringLiteral("-zeros") + extension,
+                           QByteArray(sizes[round % std::size(sizes)], '\0'));
+        }
+        case 3: { // random bytes under a media name
+            static const qsizetype sizes[] = {1, 188, 4096, 65536, 1 << 20};
+            QByteArray bytes(sizes[round % std::size(sizes)], '\0');
+            std::uniform_int_distribution<int> byte(0, 255);
+            for (char &b : bytes) {
+                b = static_cast<char>(byte(m_random));
+            }
+            return written(base + QStringLiteral("-random") + extension, bytes);
+        }
+        case 4: // a picture, under its own name and under a film's
+            return written(base + (round % 2 ? QStringLiteral("-image.png")
+                                             : QStringLiteral("-image") + extension),
+                           m_png);
+        case 5: { // a folder with a media name, empty or holding junk
+            const QString folder = base + QStringLiteral("-folder") + extension;
+            if (!QDir().mkpath(folder)) {
+                return QString();
+            }
+            if (round % 2 && !writeAll(folder + QStringLiteral("/junk.mkv"), "not a film")) {
+                return QString();
+            }
+            return folder;
+        }
+        default: // nothing there
+            return base + QStringLiteral("-missing") + extension;
+        }
+    }
+
+    static constexpr int Kinds = 7;
+
+private:
+    static QString written(const QString &path, const QByteArray &bytes)
+    {
+        return writeAll(path, bytes) ? path : QString();
+    }
+
+    QString m_folder;
+    QByteArray m_mkv;
+    QByteArray m_mp4;
+    QByteArray m_png;
+    std::mt19937 m_random{20261217};
+};
+
+// How many damaged files a run plays; the bench plays 300 on a quiet build.
+int damagedFileCount()
+{
+    const int asked = qEnvironmentVariableIntValue("QUORVIN_HOSTILE_FILES");
+    return asked > 0 ? asked : 70;
+}
+
+class HostileMediaTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        Create();
+        ASSERT_NO_FATAL_FAILURE(Show());
+    }
+
+    QLabel *ErrorText() { return control<QLabel>(form, "PlaybackErrorText"); }
+
+    // Plays through the window and waits until the engine has either loaded
+    // the file or given up on it; answers whether it failed.
+    bool PlayAndSettle(const QString &path)
+    {
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+        form->playFile(path);
+        form->player()->applyOption(QStringLiteral("ao=null"));
+        const bool settled =
+            QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 20000);
+        EXPECT_TRUE(settled) << "neither loaded nor failed: " << path.toStdString();
+        return !failed.isEmpty();
+    }
+
+    // The caption names the file the window holds as current, and that file
+    // is listed exactly once.
+    void ExpectCaptionAndListAgree(const QString &played)
+    {
+        const QString current = form->currentFile();
+        EXPECT_EQ(form->windowTitle(), QFileInfo(current).fileName() + TitleSuffix);
+        EXPECT_EQ(form->playlist().entries().count(current), 1) << current.toStdString();
+        EXPECT_EQ(form->playlist().entries().count(played), 1) << played.toStdString();
+    }
+
+    // The controls as Stop leaves them: nothing claims that a file plays.
+    void ExpectStoppedControls()
+    {
+        EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible()) << "play button";
+        EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible()) << "pause button";
+        EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), 0) << "progress";
+        EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("00:00:00"));
+        EXPECT_EQ(control<QLabel>(form, "TotalTime")->text(), QStringLiteral("00:00:00"));
+        EXPECT_FALSE(form->isLoading());
+        EXPECT_TRUE(form->player()->isPaused());
+    }
+
+    // A good file plays after whatever came before: it loads and its position
+    // moves on, with no failure text left over.
+    void ExpectGoodFilePlays()
+    {
+        const QString good = testmedia::VideoWithAudio(10);
+        ASSERT_FALSE(PlayAndSettle(good)) << ErrorText()->text().toStdString();
+        EXPECT_TRUE(ErrorText()->text().isEmpty());
+        EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible()) << "pause button";
+        QSignalSpy moved(form->player(), &MpvPlayer::positionChanged);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !moved.isEmpty() && moved.last().at(0).toInt() > 200; }, 15000));
+        EXPECT_EQ(form->windowTitle(), QFileInfo(good).fileName() + TitleSuffix);
+    }
+
+    QTemporaryDir folder;
+};
+
+// Damaged files one after another, then a good one. Files the engine cannot
+// open say so with its reason and leave the controls stopped; files it can
+// open in part simply play; nothing brings the window down or holds it.
+TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
+{
+    DamagedFiles damaged(folder.path());
+    ASSERT_TRUE(damaged.isValid());
+    const int count = damagedFileCount();
+    std::set<int> kindsFailed;
+    int failures = 0;
+    GuiGapWatch watch;
+    for (int n = 0; n < count; ++n) {
+        const QString path = damaged.make(n);
+        ASSERT_FALSE(path.isEmpty()) << "could not make damaged file " << n;
+        watch.setDoing(QFileInfo(path).fileName());
+        const bool failed = PlayAndSettle(path);
+        ASSERT_NO_FATAL_FAILURE(ExpectCaptionAndListAgree(path));
+        if (failed) {
+            ++failures;
+            kindsFailed.insert(n % DamagedFiles::Kinds);
+            // The reason stands beside the name of the file it belongs to.
+            EXPECT_TRUE(ErrorText()->text().startsWith(
+                QStringLiteral("Cannot play %1: ").arg(QFileInfo(path).fileName())))
+                << ErrorText()->text().toStdString();
+            ExpectStoppedControls();
+        } else {
+            EXPECT_TRUE(ErrorText()->text().isEmpty()) << ErrorText()->text().toStdString();
+        }
+        if (HasFailure()) {
+            FAIL() << "at damaged file " << n << ": " << path.toStdString();
+        }
+    }
+    // Every file was listed once, in order.
+    EXPECT_EQ(form->playlist().size(), count);
+    // Zero bytes, random bytes and a missing file can never play; they must
+    // have been reported.
+    for (int kind : {2, 6}) {
+        EXPECT_TRUE(kindsFailed.count(kind)) << "kind " << kind << " was never reported";
+    }
+    watch.setDoing(QStringLiteral("the good file"));
+    ExpectGoodFilePlays();
+    const qint64 gap = watch.largestGapMs();
+    std::printf("%d damaged files, %d reported as failed; largest GUI-thread gap: %lld ms "
+                "(while playing %s)\n",
+                count, failures, static_cast<long long>(gap), qPrintable(watch.doingAtLargest()));
+    RecordProperty("largest_gui_gap_ms", static_cast<int>(gap));
+    EXPECT_LT(gap, HangMs);
+}
+
+// A file that opens and later breaks off is no different for the controls:
+// overwritten with junk while it plays, the engine stops at the damage and
+// the window says so (or reaches the end, which pauses it).
+TEST_F(HostileMediaTest, AFileOverwrittenWhilePlayingLeavesNoPlayingControls)
+{
+    const QString path = folder.filePath(QStringLiteral("overwritten.mkv"));
+    ASSERT_TRUE(QFile::copy(testmedia::VideoWithAudio(10), path));
+    ASSERT_FALSE(PlayAndSettle(path));
+    QSignalSpy moved(form->player(), &MpvPlayer::positionChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moved.isEmpty(); }, 15000));
+    QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
+    QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+    // Cut to its first kilobyte: the rest the engine has not read yet is gone.
+    ASSERT_TRUE(QFile::resize(path, 1024));
+    form->player()->seek(8000, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 20000));
+    if (!failed.isEmpty()) {
+        EXPECT_TRUE(
+            ErrorText()->text().startsWith(QStringLiteral("Cannot play overwritten.mkv: ")));
+        ExpectStoppedControls();
+    } else {
+        // At the end the player pauses itself.
+        EXPECT_TRUE(form->player()->isPaused());
+    }
+    ExpectGoodFilePlays();
+}
+
+// Names in many scripts and shapes: each plays, the engine opens that very
+// file, the caption shows it, it is listed once, and a saved playlist reads
+// back as it was. A name with a line break cannot live in a one-name-a-line
+// file: saving refuses and says why, rather than write a list that reads
+// back otherwise.
+TEST_F(HostileMediaTest, NamesPlayListAndSurviveThePlaylistFile)
+{
+    const QString clip = testmedia::VideoWithAudio(10);
+    // Folders of 200 characters, deep enough to come near PATH_MAX (4096).
+    QString deep = folder.path();
+    while (deep.size() < 3800) {
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    }
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longName = QString(4000 - deep.size(), QLatin1Char('n')) + QStringLiteral(".mkv");
+
+    const struct {
+        QString path;    // relative ones are taken from the folder
+        QString caption; // written out by hand
+    } names[] = {
+        {QStringLiteral("Café déjà vu – ça.mkv"), QStringLiteral("Café déjà vu – ça.mkv")},
+        {QStringLiteral("Фильм о ёжике.mkv"), QStringLiteral("Фильм о ёжике.mkv")},
+        {QStringLiteral("Ταινία ωμέγα.mkv"), QStringLiteral("Ταινία ωμέγα.mkv")},
+        {QStringLiteral("映画の夜 电影.mkv"), QStringLiteral("映画の夜 电影.mkv")},
+        {QStringLiteral("فيلم عربي.mkv"), QStringLiteral("فيلم عربي.mkv")},
+        {QStringLiteral("🎬 clip 👩‍👩‍👧.mkv"),
+         QStringLiteral("🎬 clip 👩‍👩‍👧.mkv")},
+        {QStringLiteral("  spaces  around .mkv"), QStringLiteral("  spaces  around .mkv")},
+        {QStringLiteral("a, b, and c.mkv"), QStringLiteral("a, b, and c.mkv")},
+        {QStringLiteral("it's \"quoted\" `x`.mkv"), QStringLiteral("it's \"quoted\" `x`.mkv")},
+        {QStringLiteral("-leading-dash.mkv"), QStringLiteral("-leading-dash.mkv")},
+        {QStringLiteral("-"), QStringLiteral("-")}, // the engine's word for standard input
+        {QStringLiteral("proto:colon.mkv"), QStringLiteral("colon.mkv")},
+        {deep + QLatin1Char('/') + longName, longName},
+        {QStringLiteral("two\nlines.mkv"), QStringLiteral("two\u240Alines.mkv")},
+    };
+    // Relative names are given as a person types them, from the folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    struct Restore {
+        QString path;
+        ~Restore() { QDir::setCurrent(path); }
+    } restore{before};
+
+    QStringList played;
+    for (const auto &name : names) {
+        SCOPED_TRACE(name.path.toStdString());
+        ASSERT_TRUE(QFile::copy(clip, name.path));
+        EXPECT_FALSE(PlayAndSettle(name.path)) << ErrorText()->text().toStdString();
+        // The engine opened this very file, not a namesake or a stream.
+        EXPECT_EQ(QFileInfo(form->player()->propertyString("path")).canonicalFilePath(),
+                  QFileInfo(name.path).canonicalFilePath());
+        EXPECT_EQ(form->player()->fileName(), name.path);
+        EXPECT_EQ(form->windowTitle(), name.caption + TitleSuffix);
+        EXPECT_EQ(form->playlist().entries().count(name.path), 1);
+        played << name.path;
+    }
+    EXPECT_EQ(form->playlist().entries(), played);
+
+    // Every name but the one with a line break reads back unchanged.
+    QString answer = folder.filePath(QStringLiteral("names.qpl"));
+    form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
+    const QString withBreak = played.takeLast();
+    form->clearPlaylist();
+    for (const QString &path : played) {
+        form->addToPlaylist(path, false);
+    }
+    form->savePlaylist();
+    form->clearPlaylist();
+    form->loadPlaylist();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->playlist().size() > 0; }, 10000));
+    EXPECT_EQ(form->playlist().entries(), played);
+
+    // With it, nothing is written over the good file, and the user is told.
+    const QByteArray saved = readAll(answer);
+    form->addToPlaylist(withBreak, false);
+    MessageBoxAnswerer boxes;
+    form->savePlaylist();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("line break")))
+        << boxes.texts.first().toStdString();
+    EXPECT_EQ(readAll(answer), saved);
+}
+
+// Addresses on this machine that refuse, accept and never answer, or answer
+// in part and hang up. The window stays responsive throughout, Stop ends a
+// wait for a silent server at once, the user learns why an address did not
+// play, and a good file plays right after.
+TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
+{
+    // A port nobody listens on: open it, learn its number, close it.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 refusingPort = closed.serverPort();
+    closed.close();
+
+    // Accepts and then says nothing; the connections are kept open.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> kept;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection()) {
+            kept << socket;
+        }
+    });
+
+    // Answer the request with these bytes, then hang up.
+    const auto hangingUpAfter = [](QTcpServer &server, const QByteArray &answer) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, answer] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+                    if (socket->readAll().contains("\r\n\r\n")) {
+                        socket->write(answer);
+                        socket->disconnectFromHost();
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    };
+    // Breaks off in the middle of its header.
+    QTcpServer cutHeader;
+    ASSERT_TRUE(cutHeader.listen(QHostAddress::LocalHost));
+    hangingUpAfter(cutHeader, "HTTP/1.1 200 OK\r\nContent-Type: video/x-matr");
+    // Promises a megabyte, sends the first 4 KiB of a good film.
+    QTcpServer cutBody;
+    ASSERT_TRUE(cutBody.listen(QHostAddress::LocalHost));
+    hangingUpAfter(cutBody, "HTTP/1.1 200 OK\r\nContent-Type: video/x-matroska\r\n"
+                            "Content-Length: 1048576\r\nConnection: close\r\n\r\n" +
+                                readAll(testmedia::VideoWithAudio(10)).left(4096));
+
+    const auto url = [](quint16 port) {
+        return QStringLiteral("http://127.0.0.1:%1/film.mkv").arg(port);
+    };
+    GuiGapWatch watch;
+
+    // Refused and broken off: the engine gives up by itself, and says why.
+    for (const quint16 port : {refusingPort, cutHeader.serverPort()}) {
+        SCOPED_TRACE(port);
+        QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+        QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
+        form->playFile(url(port));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 30000))
+            << "no failure reported; ended " << ended.size() << " times";
+        EXPECT_EQ(ErrorText()->text(),
+                  QStringLiteral("Cannot play film.mkv: ") + failed.first().at(0).toString());
+        ExpectStoppedControls();
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("film.mkv") + TitleSuffix);
+    }
+
+    // Broken off after the film's first bytes: the engine may take what came
+    // for a film that ends there, or give up on it. Either way it comes to
+    // rest, and no control says that it plays.
+    {
+        QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+        QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
+        form->playFile(url(cutBody.serverPort()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !ended.isEmpty(); }, 30000));
+        if (!failed.isEmpty()) {
+            EXPECT_EQ(ErrorText()->text(),
+                      QStringLiteral("Cannot play film.mkv: ") + failed.first().at(0).toString());
+            ExpectStoppedControls();
+        } else {
+            EXPECT_TRUE(form->player()->isPaused()); // at its end
+        }
+    }
+
+    // Silent: Stop gives up the wait at once; the engine is idle long before
+    // the network would have given up on the server.
+    form->playFile(url(silent.serverPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.isEmpty(); }, 10000)) << "never connected";
+    ASSERT_TRUE(form->isLoading());
+    control<QToolButton>(form, "SpeedButton8")->click();
+    ExpectStoppedControls();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
+        << "still waiting for the silent server";
+
+    // And again, this time replaced by a good file without a Stop.
+    form->playFile(url(silent.serverPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.size() > 1; }, 10000)) << "never connected";
+    ExpectGoodFilePlays();
+
+    EXPECT_LT(watch.largestGapMs(), HangMs);
+    qDeleteAll(kept);
+}
+
+} // namespace
