@@ -87,6 +87,12 @@ int main(int argc, char *argv[])
                          QCoreApplication::quit();
                      });
 
+    // The main window's close ends the program by itself, not only when Qt
+    // counts it as the last window: with the OpenGL renderer Qt now and then
+    // did not, and the program stayed idle with no window left to close.
+    QObject::connect(mainWindow, &MainWindow::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
     mainWindow->show();
     const int result = QApplication::exec();
     return result;

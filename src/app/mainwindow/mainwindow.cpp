@@ -343,6 +343,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     saveOnClose();
     event->accept();
+    emit closed();
 }
 
 void MainWindow::saveOnClose()

@@ -210,6 +210,8 @@ public:
 
 signals:
     void noticeShown(const QString &text);
+    // The window has closed and saved its settings: the program ends.
+    void closed();
 
 private:
     void connectVideoTools();
