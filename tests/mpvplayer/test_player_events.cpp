@@ -42,8 +42,11 @@ TEST_F(PlayerTest, PlayingToTheEndPausesThenReportsTheEnd)
     EXPECT_TRUE(player->isPaused());
 
     // Seeking away from the end turns the flag back to 0, which raises nothing.
+    // Within one frame (25 fps): a seek from the held last frame may land on
+    // the first frame rather than the exact time.
     player->setPositionMs(0);
-    ASSERT_TRUE(WaitFor([&] { return player->positionMs() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return player->positionMs() < 40; }))
+        << "position " << player->positionMs();
     QTest::qWait(300);
     EXPECT_EQ(order.size(), 2);
 }
