@@ -209,7 +209,10 @@ TEST_F(PlayerTest, PauseResumeAndStop)
     player->stop();
     EXPECT_TRUE(player->isPaused());
     EXPECT_EQ(stopped.size(), 1);
-    EXPECT_TRUE(WaitFor([&] { return player->positionMs() == 0; }));
+    // Within one frame (25 fps), as the other seek tests: the stop's seek to
+    // the start may land on the first frame rather than the exact time.
+    EXPECT_TRUE(WaitFor([&] { return player->positionMs() < 40; }))
+        << "position " << player->positionMs();
 }
 
 TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
