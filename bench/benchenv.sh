@@ -44,12 +44,43 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 fi
 
-# make_clip NAME VIDEO-SOURCE: a 60 s clip with a tone, made once and kept.
+# ALSA's null device takes samples as fast as they come: the engine's audio
+# clock then runs ahead and the video plays several times too fast, dropping
+# frames, so every playback figure would measure a race. A private sound
+# server with a null sink takes them in real time, as a sound card does; the
+# engine (and mpv) try it before ALSA. It is a process of its own, outside
+# every measured process tree.
+sound_dir="$(mktemp -d)"
+export PULSE_RUNTIME_PATH="$sound_dir" PULSE_SERVER="unix:$sound_dir/native"
+HOME="$sound_dir" pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
+  --load="module-null-sink sink_name=silent" \
+  --load="module-native-protocol-unix socket=$sound_dir/native auth-anonymous=1" \
+  --log-target=stderr --log-level=error 2>"$sound_dir/log" &
+sound_server_pid=$!
+stop_bench_environment() {
+  kill "$sound_server_pid" 2>/dev/null || true
+  wait "$sound_server_pid" 2>/dev/null || true
+  rm -rf "$sound_dir"
+  stop_virtual_display
+}
+trap stop_bench_environment EXIT
+for _ in $(seq 1 50); do
+  [ -S "$sound_dir/native" ] && break
+  sleep 0.1
+done
+if [ ! -S "$sound_dir/native" ]; then
+  echo "The null sound server did not start:" >&2
+  cat "$sound_dir/log" >&2
+  exit 1
+fi
+
+# make_clip NAME VIDEO-SOURCE [SECONDS]: a clip with a tone (60 s unless
+# said), made once and kept.
 make_clip() {
   local file="$media/$1"
   if [ ! -s "$file" ]; then
     ffmpeg -hide_banner -loglevel error -y \
-      -f lavfi -i "$2" -f lavfi -i "sine=frequency=440:duration=60" \
+      -f lavfi -i "$2" -f lavfi -i "sine=frequency=440:duration=${3:-60}" \
       -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -shortest "$file"
   fi
   echo "$file"

@@ -62,6 +62,27 @@ def cpu_seconds(pid):
     return total / CLOCK_TICKS
 
 
+def thread_seconds(pid):
+    """CPU seconds of each thread of one process, summed by thread name: the
+    scheduler's own nanosecond count, so short spans of a thread that runs
+    for microseconds at a time are not lost to the clock tick."""
+    by_name = {}
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return by_name
+    for tid in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                nanoseconds = int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            continue
+        by_name[name] = by_name.get(name, 0.0) + nanoseconds / 1e9
+    return by_name
+
+
 def peak_memory_kib(pid):
     """VmHWM summed over the tree."""
     total = 0

@@ -21,7 +21,7 @@ MEMORY_EXTRA_MIB = 35
 # GPU's, else the X11 output. Its "seekbarkeyframes=no" is left out: the engine
 # has no such option, refuses it, and the command line would stop on it.
 MPV_OPTIONS = [
-    "--no-config", "--profile=libmpv", "--vo=gpu,x11",
+    "--no-config", "--profile=libmpv", "--vo=gpu,x11", "--gpu-api=opengl",
     "--hwdec=no", "--keep-open=always", "--vd-lavc-dr=no", "--hr-seek=yes",
     "--hr-seek-framedrop=no", "--ytdl=yes",
     "--input-vo-keyboard=no", "--input-cursor=no", "--cursor-autohide=no",

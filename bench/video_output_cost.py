@@ -17,7 +17,7 @@ from startup_vs_mpv import MPV_OPTIONS, measure
 
 # The start options the program and mpv share, without the output choice.
 SHARED_OPTIONS = [option for option in MPV_OPTIONS
-                  if not option.startswith("--vo=") and not option.startswith("--gpu-sw")]
+                  if not option.startswith(("--vo=", "--gpu-sw", "--gpu-api"))]
 OUTPUTS = {
     "mpv gpu-sw": ["--vo=gpu", "--gpu-sw=yes"],
     "mpv x11": ["--vo=x11"],

@@ -13,7 +13,8 @@ packages=(
   clang libclang-rt-14-dev # the fuzzers: clang++ and its libFuzzer runtime
 )
 if [ "${QUORVIN_WITH_BENCH:-0}" = 1 ]; then
-  packages+=(mpv time)
+  # pulseaudio: a null sink that keeps real time (bench/benchenv.sh)
+  packages+=(mpv time pulseaudio)
 fi
 
 missing=()

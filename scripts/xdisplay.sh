@@ -7,7 +7,9 @@ start_virtual_display() {
     return 0
   fi
   local number
-  for number in $(seq 90 140); do
+  # Numbers from 90 keep clear of a desktop's own displays; a caller may ask
+  # for others (QUORVIN_XVFB_DISPLAYS, a list).
+  for number in ${QUORVIN_XVFB_DISPLAYS:-$(seq 90 140)}; do
     if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
       Xvfb ":${number}" -screen 0 "${QUORVIN_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
       virtual_display_pid=$!
