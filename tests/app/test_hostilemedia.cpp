@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -67,25 +66,6 @@ private:
 // A hang, not slowness: the target of 200 ms is measured by
 // bench/hostile_media.sh on a quiet build; here a blocked window fails.
 constexpr qint64 HangMs = 2000;
-
-// Answers the message boxes that come up while it lives, remembering their texts.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->accept();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 QByteArray readAll(const QString &path)
 {
