@@ -11,22 +11,20 @@ media="$build/bench-media"
 
 QUORVIN_WITH_BENCH=1 "$top/scripts/setup.sh"
 
-# A sanitized build runs several times slower and would make every figure
-# meaningless, so refuse it rather than report it.
-if grep -q '^QUORVIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-  echo "$build is built with sanitizers; point QUORVIN_BENCH_BUILD at another folder" >&2
-  exit 1
-fi
-if ! grep -q '^QUORVIN_BUILD_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVIN_BUILD_BENCH=ON >/dev/null
-fi
-if ! build_log="$(cmake --build "$build" --target quorvin screen_probe paused_player \
-  event_latency 2>&1)"; then
-  echo "$build_log" | tail -n 30 >&2
-  echo "The program or the bench tools did not build" >&2
-  exit 1
-fi
+# build_targets TARGET...: builds them in the bench build, or shows the end of
+# the build's output and ends the script.
+build_targets() {
+  local build_log
+  if ! build_log="$(cmake --build "$build" --target "$@" 2>&1)"; then
+    echo "$build_log" | tail -n 30 >&2
+    echo "Building $* failed" >&2
+    exit 1
+  fi
+}
+
+source "$top/scripts/plainbuild.sh"
+prepare_plain_build "$build" QUORVIN_BUILD_BENCH QUORVIN_BENCH_BUILD
+build_targets quorvin screen_probe paused_player event_latency
 
 mkdir -p "$media"
 
@@ -86,11 +84,17 @@ make_clip() {
   echo "$file"
 }
 
-# describe_machine CLIP: the machine the figures come from, for the report's
-# first lines.
-describe_machine() {
+# describe_host: when and on what processor the figures were taken, for the
+# report's first lines.
+describe_host() {
   echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+}
+
+# describe_machine CLIP: describe_host, and the display and engine the clip
+# plays on.
+describe_machine() {
+  describe_host
   local clip="$1" renderer
   # The engine names the OpenGL it draws with; one frame is enough to ask.
   renderer="$(timeout 30 mpv --no-config --vo=gpu --gpu-sw=yes --ao=null --frames=1 \

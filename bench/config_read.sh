@@ -7,12 +7,8 @@
 set -euo pipefail
 source "$(dirname "$0")/benchenv.sh"
 
-if ! build_log="$(cmake --build "$build" --target config_read 2>&1)"; then
-  echo "$build_log" | tail -n 30 >&2
-  exit 1
-fi
+build_targets config_read
 echo "== Reading config.ini =="
-echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+describe_host
 "$build/bench/config_read" "$@" || echo "(the measurement could not run)"
 report_load

@@ -14,14 +14,10 @@ files="${1:-300}"
 if ! grep -q '^QUORVIN_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
   cmake -S "$top" -B "$build" -DQUORVIN_BUILD_TESTS=ON >/dev/null
 fi
-if ! build_log="$(cmake --build "$build" --target test_hostilemedia 2>&1)"; then
-  echo "$build_log" | tail -n 30 >&2
-  exit 1
-fi
+build_targets test_hostilemedia
 
 echo "== Hostile media: GUI stall over $files damaged files =="
-echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+describe_host
 echo "Build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt") in $build"
 report_load
 python3 -B "$bench_dir/hostile_media.py" \

@@ -6,7 +6,7 @@
 #   bench/render_cost.sh [RUNS]      (default 3 runs of each)
 set -euo pipefail
 source "$(dirname "$0")/benchenv.sh"
-cmake --build "$build" --target render_player >/dev/null
+build_targets render_player
 
 runs="${1:-3}"
 clip="$(make_clip red-640x360.mkv 'color=c=red:size=640x360:rate=25:duration=60')"

@@ -4,6 +4,7 @@
 // responsive, tell the user what the engine says went wrong, and keep its
 // caption, playlist and controls true to what is (not) playing.
 #include "controls.h"
+#include "filebytes.h"
 #include "media.h"
 #include "playlist/playlist.h"
 #include "windowfixture.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -68,45 +68,14 @@ private:
 // bench/hostile_media.sh on a quiet build; here a blocked window fails.
 constexpr qint64 HangMs = 2000;
 
-// Answers the message boxes that come up while it lives, remembering their texts.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->accept();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The damaged files, made afresh from good ones at each run with a fixed
 // seed. Kinds take turns, so any count from 7 up holds every kind.
 class DamagedFiles {
 public:
     explicit DamagedFiles(const QString &folder) : m_folder(folder)
     {
-        m_mkv = readAll(testmedia::VideoWithAudio(10));
-        m_mp4 = readAll(testmedia::Clip(
+        m_mkv = readFileBytes(testmedia::VideoWithAudio(10));
+        m_mp4 = readFileBytes(testmedia::Clip(
             QStringLiteral("hostile-source.mp4"),
             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
              QStringLiteral("testsrc2=size=160x120:rate=25:duration=3"), QStringLiteral("-f"),
@@ -114,11 +83,11 @@ public:
              QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-c:v"),
              QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
              QStringLiteral("-shortest")}));
-        m_png =
-            readAll(testmedia::Clip(QStringLiteral("hostile-image.png"),
-                                    {QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                     QStringLiteral("-i"), QStringLiteral("testsrc2=size=64x48"),
-                                     QStringLiteral("-frames:v"), QStringLiteral("1")}));
+        m_png = readFileBytes(
+            testmedia::Clip(QStringLiteral("hostile-image.png"),
+                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc2=size=64x48"), QStringLiteral("-frames:v"),
+                             QStringLiteral("1")}));
     }
 
     bool isValid() const { return !m_mkv.isEmpty() && !m_mp4.isEmpty() && !m_png.isEmpty(); }
@@ -173,7 +142,7 @@ public:
             if (!QDir().mkpath(folder)) {
                 return QString();
             }
-            if (round % 2 && !writeAll(folder + QStringLiteral("/junk.mkv"), "not a film")) {
+            if (round % 2 && !writeFileBytes(folder + QStringLiteral("/junk.mkv"), "not a film")) {
                 return QString();
             }
             return folder;
@@ -188,7 +157,7 @@ public:
 private:
     static QString written(const QString &path, const QByteArray &bytes)
     {
-        return writeAll(path, bytes) ? path : QString();
+        return writeFileBytes(path, bytes) ? path : QString();
     }
 
     QString m_folder;
@@ -420,14 +389,14 @@ TEST_F(HostileMediaTest, NamesPlayListAndSurviveThePlaylistFile)
     EXPECT_EQ(form->playlist().entries(), played);
 
     // With it, nothing is written over the good file, and the user is told.
-    const QByteArray saved = readAll(answer);
+    const QByteArray saved = readFileBytes(answer);
     form->addToPlaylist(withBreak, false);
     MessageBoxAnswerer boxes;
     form->savePlaylist();
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("line break")))
         << boxes.texts.first().toStdString();
-    EXPECT_EQ(readAll(answer), saved);
+    EXPECT_EQ(readFileBytes(answer), saved);
 }
 
 // Addresses on this machine that refuse, accept and never answer, or answer
@@ -475,7 +444,7 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
     ASSERT_TRUE(cutBody.listen(QHostAddress::LocalHost));
     hangingUpAfter(cutBody, "HTTP/1.1 200 OK\r\nContent-Type: video/x-matroska\r\n"
                             "Content-Length: 1048576\r\nConnection: close\r\n\r\n" +
-                                readAll(testmedia::VideoWithAudio(10)).left(4096));
+                                readFileBytes(testmedia::VideoWithAudio(10)).left(4096));
 
     const auto url = [](quint16 port) {
         return QStringLiteral("http://127.0.0.1:%1/film.mkv").arg(port);

@@ -3,6 +3,7 @@
 #include "appwindows.h"
 #include "commandline.h"
 #include "dialogs/configdialog.h"
+#include "filebytes.h"
 #include "mainwindow/mainwindow.h"
 #include "qtprint.h"
 #include "settings/appconfig.h"
@@ -57,11 +58,7 @@ protected:
         file.write(text);
     }
 
-    static QByteArray ReadConfig()
-    {
-        QFile file(configFilePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray ReadConfig() { return readFileBytes(configFilePath()); }
 
     // The window plays the file the program would take from this command line.
     void Create(const QStringList &commandLine = {QStringLiteral("quorvin")},

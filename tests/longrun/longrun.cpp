@@ -18,6 +18,7 @@
 #include "playlist/playlistpanel.h"
 #include "widgets/clickableimage.h"
 #include "windowfixture.h"
+#include "windowsection.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -492,13 +493,7 @@ TEST_F(SoakTest, RandomUseLosesNothing)
     const int volume = qRound(form->player()->propertyDouble("volume"));
     Close();
     const QByteArray text = ReadConfig();
-    EXPECT_TRUE(text.contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
-                                  .arg(windowed.x())
-                                  .arg(windowed.y())
-                                  .arg(windowed.width())
-                                  .arg(windowed.height())
-                                  .toUtf8()))
-        << text.constData();
+    EXPECT_TRUE(text.contains(windowSection(windowed))) << text.constData();
     EXPECT_TRUE(text.contains(QStringLiteral("[Audio]\nVolume=%1").arg(volume).toUtf8()))
         << text.constData();
 

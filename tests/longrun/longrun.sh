@@ -33,15 +33,8 @@ if [ "$run" = soak ]; then
     -DQUORVIN_BUILD_TESTS=ON -DQUORVIN_SANITIZE=ON >/dev/null
 else
   build="${QUORVIN_LONGRUN_BUILD:-$top/build}"
-  # Sanitizers keep freed memory in quarantine: memory figures would mean nothing.
-  if grep -q '^QUORVIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-    echo "$build is built with sanitizers; point QUORVIN_LONGRUN_BUILD at another folder" >&2
-    exit 1
-  fi
-  if ! grep -q '^QUORVIN_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DQUORVIN_BUILD_TESTS=ON >/dev/null
-  fi
+  source "$top/scripts/plainbuild.sh"
+  prepare_plain_build "$build" QUORVIN_BUILD_TESTS QUORVIN_LONGRUN_BUILD
 fi
 nice -n 19 cmake --build "$build" -j 2 --target longrun
 

@@ -2,6 +2,7 @@
 // start shows the clip where the last close put the window, and every close
 // writes config.ini. QUORVIN_RESTARTS sets how many times (100).
 #include "media.h"
+#include "windowsection.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -118,11 +119,7 @@ TEST(ProgramRestarts, EachStartPlaysAndEachCloseSaves)
         EXPECT_EQ(player.exitCode(), 0);
 
         const QByteArray text = readConfig();
-        const QByteArray place =
-            QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=500\nHeight=400\n")
-                .arg(expectedPlace.x())
-                .arg(expectedPlace.y())
-                .toUtf8();
+        const QByteArray place = windowSection(QRect(expectedPlace, QSize(500, 400)));
         if (text.contains(place)) {
             ++saved;
         } else {

@@ -1,26 +1,16 @@
 #pragma once
 
+#include "shownplayer.h"
 #include "threadevent.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <mpvplayer/mpvplayer.h>
 
 // A shown player with the real engine, and ways to wait for it.
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public ShownPlayerTest {
 protected:
-    void SetUp() override
-    {
-        player = std::make_unique<MpvPlayer>();
-        player->resize(320, 240);
-        player->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
-    }
-
-    void TearDown() override { player.reset(); }
-
     // Plays a file and waits until the engine has loaded it.
     void PlayAndWait(const QString &file, int32_t startMs = 0)
     {
@@ -38,6 +28,4 @@ protected:
     {
         return QTest::qWaitFor(predicate, ms);
     }
-
-    std::unique_ptr<MpvPlayer> player;
 };

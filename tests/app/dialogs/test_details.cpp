@@ -2,29 +2,19 @@
 #include "dialogs/abouttexts.h"
 #include "dialogs/detailstexts.h"
 #include "media.h"
+#include "shownplayer.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <memory>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
 
-class DetailsTest : public ::testing::Test {
+class DetailsTest : public ShownPlayerTest {
 protected:
-    void SetUp() override
-    {
-        player = std::make_unique<MpvPlayer>();
-        player->resize(320, 240);
-        player->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
-    }
-
-    void TearDown() override { player.reset(); }
-
     void playAndWait(const QString &file)
     {
         QSignalSpy loaded(player.get(), &MpvPlayer::fileLoaded);
@@ -41,8 +31,6 @@ protected:
                              player->fps(), player->frameCount(), player->trackList(),
                              player->propertyString("file-format")});
     }
-
-    std::unique_ptr<MpvPlayer> player;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "playlist/playlistpanel.h"
 #include "widgets/clickableimage.h"
 #include "windowfixture.h"
+#include "windowsection.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -442,11 +443,5 @@ TEST_F(ControlsTest, ClosingWhileFullscreenStoresTheWindowedBounds)
     ASSERT_TRUE(form->isFullscreen());
     Close();
     const QByteArray text = ReadConfig();
-    EXPECT_TRUE(text.contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
-                                  .arg(windowed.x())
-                                  .arg(windowed.y())
-                                  .arg(windowed.width())
-                                  .arg(windowed.height())
-                                  .toUtf8()))
-        << text.constData();
+    EXPECT_TRUE(text.contains(windowSection(windowed))) << text.constData();
 }

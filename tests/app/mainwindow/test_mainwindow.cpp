@@ -10,6 +10,7 @@
 #include "playlist/playlist.h"
 #include "widgets/clickableimage.h"
 #include "windowfixture.h"
+#include "windowsection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -306,14 +307,7 @@ TEST_F(WindowTest, StoredBoundsOutsideTheScreenAreFittedAndStoredAsShown)
                           control<QWidget>(form, "Panel3")->size());
         EXPECT_TRUE(available.contains(panel)) << text(panel).toStdString();
         Close();
-        EXPECT_TRUE(
-            ReadConfig().contains(QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
-                                      .arg(shown.x())
-                                      .arg(shown.y())
-                                      .arg(shown.width())
-                                      .arg(shown.height())
-                                      .toUtf8()))
-            << ReadConfig().constData();
+        EXPECT_TRUE(ReadConfig().contains(windowSection(shown))) << ReadConfig().constData();
     }
 }
 

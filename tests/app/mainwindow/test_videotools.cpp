@@ -1,13 +1,13 @@
 // The Video menu's presets, screenshots and "Save as" driven through the real
 // window with the real engine.
 #include "controls.h"
+#include "filebytes.h"
 #include "libmpv_binding.h"
 #include "media.h"
 #include "videotools/filecopier.h"
 #include "windowfixture.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -45,28 +45,6 @@ bool isPng(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
-}
-
-QByteArray digest(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        return QByteArray();
-    }
-    return hash.result();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList entries(const QString &folder)
@@ -391,7 +369,7 @@ TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
     QStringList taken;
     for (int second = 0; second < 30; ++second) {
         const QString name = shotNameAt(now.addSecs(second));
-        ASSERT_TRUE(writeBytes(QDir(shots).filePath(name), name.toUtf8()));
+        ASSERT_TRUE(writeFileBytes(QDir(shots).filePath(name), name.toUtf8()));
         taken << name;
     }
     control<QAction>(form, "MenuItem22")->trigger();
@@ -399,7 +377,7 @@ TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
     control<QAction>(form, "MenuItem22")->trigger();
     QStringList added = entries(shots);
     for (const QString &name : taken) {
-        EXPECT_EQ(readBytes(QDir(shots).filePath(name)), name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(readFileBytes(QDir(shots).filePath(name)), name.toUtf8()) << name.toStdString();
         added.removeOne(name);
     }
     ASSERT_EQ(added.size(), 3) << added.join(u',').toStdString();
@@ -449,10 +427,10 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
 
     // A "folder" nothing can be written into, whoever runs the test: a file.
     const QString blocker = folder.filePath(QStringLiteral("blocker"));
-    ASSERT_TRUE(writeBytes(blocker, "not a folder"));
+    ASSERT_TRUE(writeFileBytes(blocker, "not a folder"));
     SetLocation(2, blocker);
     control<QAction>(form, "MenuItem22")->trigger();
-    EXPECT_EQ(readBytes(blocker), QByteArray("not a folder"));
+    EXPECT_EQ(readFileBytes(blocker), QByteArray("not a folder"));
     EXPECT_TRUE(LastNotice().contains(QLatin1String("failed")) &&
                 LastNotice().contains(QDir::toNativeSeparators(blocker)))
         << LastNotice().toStdString();
@@ -464,8 +442,8 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
     const QString pictures = folder.filePath(QStringLiteral("My Pictures"));
     const QString config = folder.filePath(QStringLiteral("config"));
     ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(writeBytes(config + QStringLiteral("/user-dirs.dirs"),
-                           "XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n"));
+    ASSERT_TRUE(writeFileBytes(config + QStringLiteral("/user-dirs.dirs"),
+                               "XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n"));
     const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     const auto restoreConfig = qScopeGuard([&] {
@@ -515,7 +493,7 @@ TEST_F(VideoToolsWindowTest, SaveAsOffersTheFilesOwnExtension)
         EXPECT_EQ(seen.defaultSuffix, QLatin1String(item.defaultSuffix)) << item.playing;
         ASSERT_TRUE(finished.wait(30000)) << item.playing;
         const QString saved = folder.filePath(QLatin1String(item.saved));
-        EXPECT_EQ(digest(saved), digest(playing)) << item.playing;
+        EXPECT_EQ(fileDigest(saved), fileDigest(playing)) << item.playing;
         EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(saved)))
             << LastNotice().toStdString();
         QFile::remove(saved);
@@ -535,14 +513,14 @@ TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
         << LastNotice().toStdString();
 
     const QString playing = PlayRedCopy();
-    const QByteArray original = digest(playing);
+    const QByteArray original = fileDigest(playing);
     answers.push_back({playing});
     control<QAction>(form, "MenuItem3")->trigger();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(LastNotice().contains(QLatin1String("playing file"))) << LastNotice().toStdString();
     EXPECT_FALSE(form->fileCopier()->isRunning());
     EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr);
-    EXPECT_EQ(digest(playing), original);
+    EXPECT_EQ(fileDigest(playing), original);
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("red.mkv")});
 }
 
@@ -610,7 +588,7 @@ TEST_F(LargeCopyTest, ProgressDialogFollowsTheCopy)
     QApplication::processEvents();
     EXPECT_EQ(form->findChild<QProgressDialog *>(QStringLiteral("copyProgress")), nullptr);
     EXPECT_EQ(QFileInfo(target).size(), QFileInfo(source).size());
-    EXPECT_EQ(digest(target), digest(source));
+    EXPECT_EQ(fileDigest(target), fileDigest(source));
     EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(target)))
         << LastNotice().toStdString();
 }
@@ -619,7 +597,7 @@ TEST_F(LargeCopyTest, CancelledCopyLeavesTheTargetAsItWas)
 {
     PlayAndWait(source);
     const QString target = folder.filePath(QStringLiteral("earlier.mkv"));
-    ASSERT_TRUE(writeBytes(target, "kept as it was"));
+    ASSERT_TRUE(writeFileBytes(target, "kept as it was"));
     answers.push_back({target});
     QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
     control<QAction>(form, "MenuItem3")->trigger();
@@ -632,7 +610,7 @@ TEST_F(LargeCopyTest, CancelledCopyLeavesTheTargetAsItWas)
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(finished.first().at(0).value<videotools::FileCopier::Outcome>(),
               videotools::FileCopier::Outcome::Cancelled);
-    EXPECT_EQ(readBytes(target), QByteArray("kept as it was"));
+    EXPECT_EQ(readFileBytes(target), QByteArray("kept as it was"));
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("earlier.mkv")});
     EXPECT_TRUE(LastNotice().contains(QLatin1String("cancelled"))) << LastNotice().toStdString();
 }

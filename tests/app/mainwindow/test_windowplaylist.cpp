@@ -6,6 +6,7 @@
 #include "media.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
+#include "shownrows.h"
 #include "widgets/splitterbar.h"
 #include "windowfixture.h"
 
@@ -32,17 +33,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-// What the grid shows, row by row: "number|entry".
-QStringList shownRows(const QAbstractItemModel &model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        rows.append(model.index(r, 0).data().toString() + u'|' +
-                    model.index(r, 1).data().toString());
-    }
-    return rows;
-}
 
 struct DisplayCloser {
     void operator()(Display *display) const { XCloseDisplay(display); }

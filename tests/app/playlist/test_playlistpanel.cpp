@@ -4,6 +4,7 @@
 #include "playlist/playlistloader.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/playlistpanel.h"
+#include "shownrows.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,17 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// What the grid shows, row by row: "number|entry".
-QStringList shownRows(const QAbstractItemModel &model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        rows.append(model.index(r, 0).data().toString() + u'|' +
-                    model.index(r, 1).data().toString());
-    }
-    return rows;
-}
 
 TEST(PlaylistModel, EmptyRowsBeforeTheFirstEntryAndAfterClear)
 {

@@ -1,10 +1,10 @@
 // "Save as" copies: a large copy completes; a cancelled or failed one leaves
 // no partial file and the old target as it was; some copies never start.
+#include "filebytes.h"
 #include "filesizelimit.h"
 #include "videotools/filecopier.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,28 +35,6 @@ bool makeSource(const QString &path, qint64 size)
         file.write("mark!", 5);
     }
     return true;
-}
-
-QByteArray digest(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        return QByteArray();
-    }
-    return hash.result();
-}
-
-bool writeText(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-QByteArray readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -117,7 +95,7 @@ TEST_F(FileCopierTest, ALargeCopyCompletes)
     EXPECT_EQ(lastTotal, size);
     EXPECT_GT(reports, 2);
     EXPECT_EQ(QFileInfo(target).size(), size);
-    EXPECT_EQ(digest(target), digest(source));
+    EXPECT_EQ(fileDigest(target), fileDigest(source));
     EXPECT_EQ(folderEntries(), QStringList({"copy.mkv", "source.mkv"}));
     EXPECT_TRUE(message.contains(target)) << message.toStdString();
 }
@@ -132,7 +110,7 @@ TEST_F(FileCopierTest, ACancelledCopyLeavesNoPartialFile)
     for (const auto &item : cases) {
         QFile::remove(target);
         if (item.targetExists) {
-            ASSERT_TRUE(writeText(target, "the file that was there"));
+            ASSERT_TRUE(writeFileBytes(target, "the file that was there"));
         }
         const QStringList before = folderEntries();
         FileCopier copier;
@@ -145,7 +123,7 @@ TEST_F(FileCopierTest, ACancelledCopyLeavesNoPartialFile)
             [&](qint64 copied, qint64) {
                 if (copied >= 8 * MiB && !halfWay) {
                     halfWay = true;
-                    targetHalfWay = readText(target);
+                    targetHalfWay = readFileBytes(target);
                     copier.cancel();
                 }
             },
@@ -157,7 +135,7 @@ TEST_F(FileCopierTest, ACancelledCopyLeavesNoPartialFile)
         EXPECT_EQ(targetHalfWay, item.targetExists ? "the file that was there" : "") << item.what;
         EXPECT_EQ(folderEntries(), before) << item.what;
         if (item.targetExists) {
-            EXPECT_EQ(readText(target), "the file that was there") << item.what;
+            EXPECT_EQ(readFileBytes(target), "the file that was there") << item.what;
         }
         EXPECT_TRUE(message.contains(QStringLiteral("cancelled"))) << message.toStdString();
     }
@@ -168,14 +146,14 @@ TEST_F(FileCopierTest, AFolderThatCannotExistFailsTheCopy)
     ASSERT_TRUE(makeSource(source, 4 * MiB));
     // Runs as root too: no rights are needed to refuse a folder inside a file.
     const QString blocker = folder.filePath(QStringLiteral("plain-file"));
-    ASSERT_TRUE(writeText(blocker, "not a folder"));
+    ASSERT_TRUE(writeFileBytes(blocker, "not a folder"));
     const QStringList before = folderEntries();
     FileCopier copier;
     QSignalSpy finished(&copier, &FileCopier::finished);
     ASSERT_TRUE(copier.start(source, blocker + QStringLiteral("/copy.mkv")));
     EXPECT_EQ(finish(copier, finished), FileCopier::Outcome::Failed);
     EXPECT_EQ(folderEntries(), before);
-    EXPECT_EQ(readText(blocker), "not a folder");
+    EXPECT_EQ(readFileBytes(blocker), "not a folder");
     EXPECT_FALSE(message.isEmpty());
 }
 
@@ -197,7 +175,7 @@ TEST_F(FileCopierTest, AWriteFailingPartWayLeavesTheOldTarget)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(makeSource(source, c.sourceSize));
-        ASSERT_TRUE(writeText(target, "the file that was there"));
+        ASSERT_TRUE(writeFileBytes(target, "the file that was there"));
         const QStringList before = folderEntries();
 
         std::optional<FileCopier::Outcome> outcome;
@@ -212,7 +190,7 @@ TEST_F(FileCopierTest, AWriteFailingPartWayLeavesTheOldTarget)
         }
 
         EXPECT_EQ(outcome, FileCopier::Outcome::Failed) << message.toStdString();
-        EXPECT_EQ(readText(target), "the file that was there");
+        EXPECT_EQ(readFileBytes(target), "the file that was there");
         EXPECT_EQ(folderEntries(), before);
         // The reason the system gave, not an empty one.
         EXPECT_TRUE(message.contains(QStringLiteral("too large"), Qt::CaseInsensitive))
@@ -223,7 +201,7 @@ TEST_F(FileCopierTest, AWriteFailingPartWayLeavesTheOldTarget)
 TEST_F(FileCopierTest, CopiesThatMustNotStart)
 {
     ASSERT_TRUE(makeSource(source, 1 * MiB));
-    const QByteArray original = digest(source);
+    const QByteArray original = fileDigest(source);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(source, folder.filePath(QStringLiteral("link.mkv"))));
     const struct {
@@ -255,6 +233,6 @@ TEST_F(FileCopierTest, CopiesThatMustNotStart)
         QCoreApplication::processEvents();
         EXPECT_TRUE(finished.isEmpty()) << item.what;
     }
-    EXPECT_EQ(digest(source), original);
+    EXPECT_EQ(fileDigest(source), original);
     EXPECT_FALSE(QFile::exists(target));
 }
