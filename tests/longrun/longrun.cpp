@@ -333,6 +333,11 @@ TEST_F(SoakTest, RandomUseLosesNothing)
         action->trigger();
     };
     const auto click = [&](const char *name) { control<QToolButton>(form, name)->click(); };
+    // Play and pause share a place and one toggle; a user can press only the
+    // one shown, and pressing the hidden one would do the opposite of its name.
+    const auto playShown = [&] {
+        return control<QToolButton>(form, "SpeedButton1")->isVisibleTo(form);
+    };
 
     ASSERT_NO_FATAL_FAILURE(PlayUntilRunning(clips.first()));
     expected.add(clips.first());
@@ -366,7 +371,7 @@ TEST_F(SoakTest, RandomUseLosesNothing)
             break;
         case 3:
             name = QStringLiteral("pause or play");
-            click(between(0, 1) ? "SpeedButton9" : "SpeedButton1");
+            click(playShown() ? "SpeedButton1" : "SpeedButton9");
             break;
         case 4:
             name = QStringLiteral("speed");
@@ -478,7 +483,9 @@ TEST_F(SoakTest, RandomUseLosesNothing)
     // Still playing: resumed, it moves on by the engine's own clock, unless
     // the last file ran out with nothing listed after it. Either way the
     // engine holds the file the window names.
-    click("SpeedButton1");
+    if (playShown()) {
+        click("SpeedButton1");
+    }
     EXPECT_EQ(form->player()->propertyString("path"), form->currentFile());
     if (!form->player()->propertyFlag("eof-reached")) {
         const double from = form->player()->propertyDouble("time-pos");
