@@ -300,7 +300,8 @@ private:
     QAction *m_popupPauseAction = nullptr;      // Pause
     QAction *m_popupFullscreenAction = nullptr; // Fullscreen
     int64_t m_duration = 0;
-    QRect m_savedBounds; // the windowed bounds while fullscreen
+    int64_t m_shownSecond = 0; // the whole second the position label shows
+    QRect m_savedBounds;       // the windowed bounds while fullscreen
     uint32_t m_filters = 0;
     bool m_loading = false;
     // The pair shows "play" because nothing could be played, not because the

@@ -87,6 +87,7 @@ void MainWindow::showNothingPlays()
     m_durationLabel->setText(displaytext::formatTime(0));
     m_progressFill->resize(0, m_progressFill->height());
     m_positionLabel->setText(displaytext::formatTime(0));
+    m_shownSecond = 0;
     // Paused, so that the play picture tells the engine's state. The pair
     // otherwise swaps only when clicked itself; this swap is undone when the
     // next file starts.
@@ -175,7 +176,13 @@ void MainWindow::showPosition(int32_t position)
     m_progressFill->resize(
         displaytext::roundedRatio(int64_t{m_progressBar->width()} * position, m_duration),
         m_progressFill->height());
-    m_positionLabel->setText(displaytext::formatTime(position));
+    // The label shows whole seconds and most ticks move the position by a
+    // fraction of one: the text is made only when the second changes.
+    const int64_t second = position < 0 ? (int64_t{position} - 999) / 1000 : position / 1000;
+    if (second != m_shownSecond) {
+        m_shownSecond = second;
+        m_positionLabel->setText(displaytext::formatTime(position));
+    }
 }
 
 void MainWindow::showLoadedFile()
