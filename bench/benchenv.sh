@@ -1,6 +1,6 @@
 # Sourced by the benchmark scripts: a build of the program and the bench tools
-# without sanitizers, a private virtual display, a null sound device and the
-# test clips. Sets top, build, media and bench_dir.
+# without sanitizers, a private virtual display, a private sound server with a
+# null sink and the test clips. Sets top, build, media and bench_dir.
 #
 # QUORVIN_BENCH_BUILD names the build folder (default: build, as scripts/run.sh).
 
@@ -29,7 +29,11 @@ build_targets quorvin screen_probe paused_player event_latency
 mkdir -p "$media"
 
 # Always a private display: a desktop's window manager would move and frame
-# the windows, and other programs would share the measured cores.
+# the windows, and other programs would share the measured cores. Numbered
+# below 10 where one is free: the engine's X11 output takes a display numbered
+# 10 or above for a remote one and then copies every frame through the socket
+# instead of shared memory, which a desktop's display never costs it.
+export QUORVIN_XVFB_DISPLAYS="${QUORVIN_XVFB_DISPLAYS:-5 6 7 8 9 $(seq 90 140)}"
 source "$top/scripts/xdisplay.sh"
 unset DISPLAY
 trap stop_virtual_display EXIT

@@ -10,10 +10,6 @@
 set -euo pipefail
 # Three 640x360 areas side by side.
 export QUORVIN_XVFB_SCREEN=2048x1024x24
-# The engine's X11 output takes a display numbered 10 or above for a remote
-# one and then copies every frame through the socket instead of shared
-# memory; a desktop's display is local.
-export QUORVIN_XVFB_DISPLAYS="5 6 7 8 9"
 source "$(dirname "$0")/benchenv.sh"
 
 rounds="${1:-5}"
