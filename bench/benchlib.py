@@ -2,11 +2,14 @@
 screen probe, reading a process tree's CPU time and peak memory from /proc,
 finding the video area on the screen, and simple statistics."""
 
+import contextlib
 import os
 import re
+import shutil
 import signal
 import statistics
 import subprocess
+import sys
 import time
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -164,3 +167,32 @@ def median(values):
 
 def verdict(passed):
     return "PASS" if passed else "FAIL"
+
+
+@contextlib.contextmanager
+def config_put_back(program):
+    """Answers the path of the program's config.ini, which the bench may then
+    write window places into; afterwards the file is as it was before, or
+    gone if there was none."""
+    config = os.path.join(os.path.dirname(program), "config.ini")
+    saved = config + ".bench-saved"
+    had_config = os.path.exists(config)
+    if had_config:
+        shutil.copyfile(config, saved)
+    try:
+        yield config
+    finally:
+        if had_config:
+            shutil.move(saved, config)
+        elif os.path.exists(config):
+            os.remove(config)
+
+
+def run(main):
+    """Ends the script with main's code, or with 1 and the reason when the
+    measurement itself could not run."""
+    try:
+        sys.exit(main())
+    except RuntimeError as error:
+        print(f"The measurement could not run: {error}")
+        sys.exit(1)

@@ -8,9 +8,6 @@ where a difference lies. Run through playback_cpu.sh, which prepares the
 build, the display and the clips."""
 
 import argparse
-import os
-import shutil
-import sys
 import time
 
 import benchlib
@@ -70,8 +67,7 @@ def play_round(args, commands, areas, order):
         time.sleep(0.5)
 
 
-def measure_clip(args, label, clip):
-    config = os.path.join(os.path.dirname(args.quorvin), "config.ini")
+def measure_clip(args, config, label, clip):
     area = find_area(args.quorvin, clip, config, args.width, args.height)
     areas = {"quorvin": area}
     for index, name in enumerate(PLAYERS[1:], start=1):
@@ -123,18 +119,8 @@ def main():
     parser.add_argument("--settle", type=float, default=2.0)
     args = parser.parse_args()
 
-    config = os.path.join(os.path.dirname(args.quorvin), "config.ini")
-    saved = config + ".bench-saved"
-    had_config = os.path.exists(config)
-    if had_config:
-        shutil.copyfile(config, saved)
-    try:
-        results = [measure_clip(args, *spec.split(":", 1)) for spec in args.clip]
-    finally:
-        if had_config:
-            shutil.move(saved, config)
-        elif os.path.exists(config):
-            os.remove(config)
+    with benchlib.config_put_back(args.quorvin) as config:
+        results = [measure_clip(args, config, *spec.split(":", 1)) for spec in args.clip]
 
     print()
     print("Median of the per-round ratios (the program against each, same span):")
@@ -145,8 +131,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except RuntimeError as error:
-        print(f"The measurement could not run: {error}")
-        sys.exit(1)
+    benchlib.run(main)

@@ -5,7 +5,6 @@ build, the display and the clip."""
 
 import argparse
 import subprocess
-import sys
 import time
 
 import benchlib
@@ -128,8 +127,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except RuntimeError as error:
-        print(f"The measurement could not run: {error}")
-        sys.exit(1)
+    benchlib.run(main)

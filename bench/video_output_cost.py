@@ -6,10 +6,7 @@ Run through video_output_cost.sh, which prepares the build, the display and
 the clips."""
 
 import argparse
-import os
-import shutil
 import subprocess
-import sys
 import time
 
 import benchlib
@@ -60,12 +57,7 @@ def main():
     parser.add_argument("--play-seconds", type=float, default=10.0)
     args = parser.parse_args()
 
-    config = os.path.join(os.path.dirname(args.quorvin), "config.ini")
-    saved = config + ".bench-saved"
-    had_config = os.path.exists(config)
-    if had_config:
-        shutil.copyfile(config, saved)
-    try:
+    with benchlib.config_put_back(args.quorvin) as config:
         results = []
         for spec in args.clip:
             label, size, clip = spec.split(":", 2)
@@ -98,17 +90,8 @@ def main():
             ours, gpu, x11 = median["quorvin"], median["mpv gpu-sw"], median["mpv x11"]
             print(f"{label:<6} {ours:9.3f} {gpu:11.3f} {ours / gpu:5.2f}x "
                   f"{x11:9.3f} {ours / x11:5.2f}x")
-    finally:
-        if had_config:
-            shutil.move(saved, config)
-        elif os.path.exists(config):
-            os.remove(config)
     return 0
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except RuntimeError as error:
-        print(f"The measurement could not run: {error}")
-        sys.exit(1)
+    benchlib.run(main)
