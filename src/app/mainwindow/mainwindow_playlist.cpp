@@ -194,8 +194,7 @@ void MainWindow::savePlaylist()
         return;
     }
     QString error;
-    if (!playlistfile::writeFile(playlistfile::withExtension(chosen), playlist().entries(),
-                                 &error)) {
+    if (!playlistfile::writeFile(playlistfile::withExtension(chosen), entries, &error)) {
         showPlaylistError(error);
     }
 }
