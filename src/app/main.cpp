@@ -35,10 +35,6 @@ QStringList programArguments(const QStringList &afterQt, const QStringList &tail
 
 int main(int argc, char *argv[])
 {
-    // The engine library and its dependencies take as long to map as the GUI
-    // takes to start: let the two overlap.
-    preloadLibMpv(configuredLibMpvPath());
-
     int qtArgc = argumentsForQt(argc, argv);
     QStringList tail;
     for (int i = qtArgc; i < argc; ++i) {
@@ -69,6 +65,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("quorvin"));
     // No display name: the platform would append it to every window caption.
     QApplication::setWindowIcon(QIcon(pictures::appIcon(64)));
+    // The engine library and its dependencies take longer to map than the
+    // windows take to build: let the two overlap. Not sooner: the mapping
+    // holds the dynamic loader's locks, and QApplication's plugins and even
+    // the first antialiased painting waited on them for the whole mapping.
+    preloadLibMpv(configuredLibMpvPath());
 
     AppWindows windows = createAppWindows();
     MainWindow *mainWindow = windows.mainWindow.get();

@@ -172,12 +172,12 @@ TEST_F(ProgramTest, ShowsTheVideoAndSavesItsSettingsOnClose)
     EXPECT_TRUE(text.contains("[Audio]\nVolume=100")) << text.constData();
 }
 
-// The engine library is mapped on a worker while the GUI starts. Here the
-// worker always gets as far as its first library call before the application
-// object exists, the order a loaded machine produces now and then: the GUI
-// thread must still be Qt's main thread, and a key pressed on the window must
-// still work.
-TEST_F(ProgramTest, KeysWorkWhenTheEngineIsMappedBeforeTheApplicationExists)
+// The engine library is mapped on a worker while the windows are built. Here
+// the worker always gets as far as its first library call before the thread
+// that started it goes on, the order a loaded machine produces now and then:
+// the GUI thread must still be Qt's main thread, and a key pressed on the
+// window must still work.
+TEST_F(ProgramTest, KeysWorkWhenTheWorkerBeginsMappingTheEngineFirst)
 {
     ASSERT_NO_FATAL_FAILURE(Start(QStringLiteral(QUORVIN_START_GATE)));
 

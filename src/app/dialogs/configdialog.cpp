@@ -51,9 +51,6 @@ ConfigDialog::ConfigDialog(QWidget *parent) : SecondaryDialog(tr("Config"), QSiz
     m_subtitlePreview->setPalette(preview);
     m_subtitlePreview->installEventFilter(this);
 
-    m_fontDialog = new QFontDialog(this);
-    m_fontDialog->setObjectName(QStringLiteral("FontDialog1"));
-
     m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("Button1"));
     m_okButton->setGeometry(385, 252, 90, 28);
@@ -103,6 +100,12 @@ void ConfigDialog::setSubtitleColor(const QColor &color)
 
 void ConfigDialog::chooseSubtitleStyle()
 {
+    // Made when first wanted: building it reads the whole font list, which
+    // would hold up every start of the program.
+    if (!m_fontDialog) {
+        m_fontDialog = new QFontDialog(this);
+        m_fontDialog->setObjectName(QStringLiteral("FontDialog1"));
+    }
     m_fontDialog->setCurrentFont(subtitleFont());
     if (execDialog(*m_fontDialog) != QDialog::Accepted) {
         return;

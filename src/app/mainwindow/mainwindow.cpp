@@ -70,19 +70,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_player = named(new MpvPlayer(central), "mpv");
-    m_player->setRendererMode(
-        RenderMode::OpenGL); // as the window is designed; preparePlayer embeds instead
-    m_player->setAutoStartPlayback(true);
-    m_player->setAutoLoadSubtitle(true);
-    m_player->setKeepAspect(true);
-    m_player->setLogLevel(LogLevel::Status);
-
     m_playlistSplitter = named(new SplitterBar(central), "Splitter1");
     m_playlistSplitter->hide();
     createPlaylistPanel(central);
     m_playlistSplitter->setResized(m_playlistPanel);
-    row->addWidget(m_player, 1);
     row->addWidget(m_playlistSplitter);
     row->addWidget(m_playlistPanel);
     column->addLayout(row, 1);
@@ -101,6 +92,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     statusRow->addWidget(m_playbackErrorLabel);
     column->addWidget(m_statusStrip);
     setCentralWidget(central);
+
+    // Made after the panels: the player waits for the engine library, which
+    // start-up maps on a worker meanwhile. It still stands first in the row,
+    // and Tab cycles through the same widgets in the same order.
+    m_player = named(new MpvPlayer(central), "mpv");
+    m_player->setRendererMode(
+        RenderMode::OpenGL); // as the window is designed; preparePlayer embeds instead
+    m_player->setAutoStartPlayback(true);
+    m_player->setAutoLoadSubtitle(true);
+    m_player->setKeepAspect(true);
+    m_player->setLogLevel(LogLevel::Status);
+    row->insertWidget(0, m_player, 1);
 
     createMenus();
     connectControls();
