@@ -154,12 +154,17 @@ TEST_F(LongRunTest, PlayStopAndPlayAnother)
         }
     }
     const double atEnd = residentMiB();
+    if (cycles < 50) {
+        // Growth is counted from the 50th cycle on, where the caches are full.
+        std::printf("%d cycles in %.0f s; resident at end %.1f MiB; growth not counted below 50 "
+                    "cycles\n",
+                    cycles, clock.elapsed() / 1000.0, atEnd);
+        return;
+    }
     std::printf("%d cycles in %.0f s; resident after 50: %.1f MiB, after %d: %.1f MiB, "
                 "growth %.1f MiB (limit 10)\n",
                 cycles, clock.elapsed() / 1000.0, afterFifty, cycles, atEnd, atEnd - afterFifty);
-    if (cycles >= 50) {
-        EXPECT_LE(atEnd - afterFifty, 10.0);
-    }
+    EXPECT_LE(atEnd - afterFifty, 10.0);
 }
 
 // File › Open over a playing file, again and again: first cancelled, as a
