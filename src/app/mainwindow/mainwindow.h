@@ -304,6 +304,8 @@ private:
     QRect m_savedBounds;       // the windowed bounds while fullscreen
     uint32_t m_filters = 0;
     bool m_loading = false;
+    // Set when a file's playback failed since the last playFile began.
+    bool m_playbackFailed = false;
     // The pair shows "play" because nothing could be played, not because the
     // user paused: the next file shows "pause" again.
     bool m_pairSwappedForNothing = false;

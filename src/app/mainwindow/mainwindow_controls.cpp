@@ -104,6 +104,7 @@ void MainWindow::showPlaybackFailure(const QString &reason)
     // The player's name, not m_currentFile: a refused command fails inside
     // playFile, before that is set.
     const QString failed = m_player->fileName();
+    m_playbackFailed = true;
     showNothingPlays();
     const QString text =
         QStringLiteral("Cannot play %1: %2")

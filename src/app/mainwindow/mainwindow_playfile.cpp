@@ -12,6 +12,7 @@
 void MainWindow::playFile(const QString &path)
 {
     m_loading = true;
+    m_playbackFailed = false;
     m_playbackErrorLabel->clear();
     m_playbackErrorLabel->setToolTip(QString());
     const bool wasRunning = m_player->isInitialized();
@@ -21,7 +22,7 @@ void MainWindow::playFile(const QString &path)
         m_player->setVolume(m_volume);
     }
     // A command the engine refused outright has shown its failure already.
-    if (m_playbackErrorLabel->text().isEmpty()) {
+    if (!m_playbackFailed) {
         m_player->resume(false);
         if (m_pairSwappedForNothing) {
             m_pairSwappedForNothing = false;
