@@ -22,5 +22,7 @@ QString configuredLibMpvPath();
 // engine's many dependencies. The next loadLibMpv waits for it and finds the
 // library mapped; nothing else changes. Safe to call before the application
 // object exists: the worker makes no Qt object and never asks Qt which thread
-// it is on, so the calling thread stays Qt's main thread.
+// it is on, so the calling thread stays Qt's main thread. The mapping holds
+// the dynamic loader's locks while it runs: what the caller loads meanwhile
+// (Qt's plugins), and even its first painting, waits for the whole of it.
 void preloadLibMpv(const QString &path);
