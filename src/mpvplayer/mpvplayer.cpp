@@ -193,6 +193,8 @@ void MpvPlayer::startEngine()
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::CacheBufferingState, MPV_FORMAT_INT64);
     // Lets the position timer leave a paused engine alone.
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
+    // With the pause, whether anything plays at all.
+    libmpv.mpv_observe_property(m_handle, 0, mpvprop::IdleActive, MPV_FORMAT_FLAG);
     // As numbers: "no" and "auto" then arrive without data, which means off.
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);
@@ -273,6 +275,8 @@ void MpvPlayer::stopEngine()
     m_trackList.clear();
     m_fileName.clear();
     m_entryDone = true;
+    m_entryStarted = false;
+    m_engineIdle = true;
     m_selectedAudioId = 0;
     m_selectedSubtitleId = 0;
     m_initialized = false;

@@ -156,6 +156,13 @@ QString MpvPlayer::propertyString(const char *name)
 void MpvPlayer::setPaused(bool pause)
 {
     setPropertyFlag(mpvprop::Pause, pause);
+    if (m_initialized && m_lastError == 0) {
+        // Taken at once: the engine's own word on it follows, and the window
+        // shows the new state without waiting for it.
+        m_enginePaused = pause;
+        notePositionMayHaveMoved();
+        notePlayingMayHaveChanged();
+    }
     if (pause) {
         emit paused();
     } else {
@@ -173,6 +180,8 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     m_fileName = file;
     m_restartedFromEnd = false;
     m_entryDone = false;
+    m_entryStarted = false;
+    m_entryError.clear();
     m_entryId = 0;
     const int32_t result =
         sendCommand({QString::fromLatin1(mpvcmd::LoadFile), engineFileName(file)});
@@ -181,6 +190,9 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
         emit playbackFailed(errorText(result));
         return;
     }
+    // The engine has the file now, opening it.
+    m_engineIdle = false;
+    notePlayingMayHaveChanged();
     // The command has replaced the engine's playlist by the one new entry
     // before it returns, so entry 0 is this file: the ends of files replaced
     // a moment ago carry other ids. Read without touching lastError, which

@@ -40,15 +40,18 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
         switch (event->event_id) {
         case MPV_EVENT_SHUTDOWN:
             stopEngine();
+            notePlayingMayHaveChanged();
             return;
-        case MPV_EVENT_LOG_MESSAGE:
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto *message = static_cast<const mpv_event_log_message *>(event->data);
+            noteLogMessage(*message);
             if (isConnected(&MpvPlayer::logMessage)) {
-                const auto *message = static_cast<const mpv_event_log_message *>(event->data);
                 emit logMessage(QString::fromUtf8(message->prefix),
                                 QString::fromUtf8(message->level),
                                 QString::fromUtf8(message->text));
             }
             break;
+        }
         case MPV_EVENT_GET_PROPERTY_REPLY:
             emit getReplied(replyId, event->error, static_cast<mpv_event_property *>(event->data));
             break;
@@ -108,8 +111,68 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
 
 void MpvPlayer::noteFileStart(const mpv_event_start_file &start)
 {
-    if (!m_entryDone && m_entryId == 0) {
+    if (m_entryDone) {
+        return;
+    }
+    if (m_entryId == 0) {
         m_entryId = start.playlist_entry_id;
+    }
+    if (start.playlist_entry_id == m_entryId) {
+        m_entryStarted = true;
+        m_entryError.clear();
+    }
+}
+
+void MpvPlayer::noteLogMessage(const mpv_event_log_message &message)
+{
+    // The first error is the cause; those after it mostly repeat it or
+    // follow from it ("partial file" after the stream refused to go back).
+    if (m_entryStarted && !m_entryDone && m_entryError.isEmpty() && message.text &&
+        message.log_level != MPV_LOG_LEVEL_NONE && message.log_level <= MPV_LOG_LEVEL_ERROR) {
+        m_entryError = QString::fromUtf8(message.text).trimmed();
+    }
+}
+
+bool MpvPlayer::failIfNothingPlayed()
+{
+    if (!m_entryStarted || m_entryDone || decodedAnything()) {
+        return false;
+    }
+    // The engine holds the file at an end it reached without a frame or a
+    // sample: it opened the file but could not read on (a stream that cannot
+    // go back for the data an index at its end points to, say). Left to
+    // itself it would end such a file with "nothing to play", but holding
+    // files at their end keeps it from ever saying so. It lets go of the
+    // file, as after any failure, so that nothing stays open.
+    m_entryDone = true;
+    const QString reason =
+        m_entryError.isEmpty() ? errorText(MPV_ERROR_NOTHING_TO_PLAY) : m_entryError;
+    sendCommand({QString::fromLatin1(mpvcmd::Stop)});
+    emit playbackFailed(reason);
+    return true;
+}
+
+bool MpvPlayer::decodedAnything() const
+{
+    // The decoders' output formats exist once either of them has produced a
+    // frame or a sample of this file; an output's own format may still be
+    // that of the file before.
+    for (const char *name : {mpvprop::VideoParams, mpvprop::AudioParams}) {
+        mpv_node node{};
+        if (libmpv.mpv_get_property(m_handle, name, MPV_FORMAT_NODE, &node) == 0) {
+            libmpv.mpv_free_node_contents(&node);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MpvPlayer::notePlayingMayHaveChanged()
+{
+    const bool playing = m_initialized && !m_engineIdle && !m_enginePaused;
+    if (playing != m_playingMedia) {
+        m_playingMedia = playing;
+        emit playingChanged(playing);
     }
 }
 
@@ -123,6 +186,7 @@ void MpvPlayer::noteFileEnd(const mpv_event_end_file &end)
         // A playlist or folder handed its entries on: the first of them that
         // starts stands for the file now.
         m_entryId = 0;
+        m_entryStarted = false;
         break;
     case MPV_END_FILE_REASON_ERROR:
         m_entryDone = true;
@@ -158,7 +222,7 @@ void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
         }
         if (*static_cast<const int *>(property.data) != 1) {
             m_restartedFromEnd = false;
-        } else if (!m_restartedFromEnd) {
+        } else if (!m_restartedFromEnd && !failIfNothingPlayed()) {
             setPaused(true);
             emit fileEnded(0);
         }
@@ -166,6 +230,12 @@ void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
         if (property.format == MPV_FORMAT_FLAG) {
             m_enginePaused = *static_cast<const int *>(property.data) == 1;
             notePositionMayHaveMoved();
+            notePlayingMayHaveChanged();
+        }
+    } else if (std::strcmp(property.name, mpvprop::IdleActive) == 0) {
+        if (property.format == MPV_FORMAT_FLAG) {
+            m_engineIdle = *static_cast<const int *>(property.data) == 1;
+            notePlayingMayHaveChanged();
         }
     } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
         if (property.format == MPV_FORMAT_INT64) {

@@ -20,6 +20,9 @@ inline constexpr const char *CacheBufferingState = "cache-buffering-state";
 inline constexpr const char *Wid = "wid";
 inline constexpr const char *VideoFilters = "vf";
 inline constexpr const char *FirstPlaylistEntryId = "playlist/0/id";
+inline constexpr const char *IdleActive = "idle-active";
+inline constexpr const char *VideoParams = "video-params";
+inline constexpr const char *AudioParams = "audio-params";
 } // namespace mpvprop
 
 namespace mpvcmd {

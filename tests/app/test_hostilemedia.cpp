@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -174,6 +176,92 @@ int damagedFileCount()
     return asked > 0 ? asked : 70;
 }
 
+// A film whose index (the "moov" box) comes after its data, as ffmpeg writes
+// an .mp4 unless told to move it to the front: a player that cannot go back
+// in the stream finds the index only after all the data has gone by.
+QString IndexLastMp4()
+{
+    return testmedia::Clip(QStringLiteral("index-last.mp4"),
+                           {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("testsrc2=size=320x240:rate=25:duration=10"),
+                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=frequency=440:duration=10"),
+                            QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                            QStringLiteral("aac"), QStringLiteral("-shortest")});
+}
+
+// The same film with its index in front.
+QString IndexFirstMp4()
+{
+    return testmedia::Clip(QStringLiteral("index-first.mp4"),
+                           {QStringLiteral("-i"), IndexLastMp4(), QStringLiteral("-c"),
+                            QStringLiteral("copy"), QStringLiteral("-movflags"),
+                            QStringLiteral("+faststart")});
+}
+
+// A web server on this machine that answers every request with the same
+// bytes, whatever range was asked for. With close set it hangs up once they
+// are sent, as a plain file server that knows nothing of ranges does;
+// otherwise it keeps the connection open and sends nothing more.
+class OneAnswerServer {
+public:
+    OneAnswerServer(const QByteArray &answer, bool close) : m_answer(answer)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this, close] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                m_sockets << socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, close] {
+                    if (socket->readAll().contains("\r\n\r\n")) {
+                        ++m_requests;
+                        socket->write(m_answer);
+                        if (close) {
+                            socket->disconnectFromHost();
+                        }
+                    }
+                });
+            }
+        });
+    }
+    ~OneAnswerServer() { hangUp(); }
+
+    // A whole file as a plain file server sends it: no word of ranges.
+    static QByteArray wholeFile(const QByteArray &body, qsizetype sent = -1)
+    {
+        return "HTTP/1.0 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + (sent < 0 ? body : body.left(sent));
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    QString url(const QString &name) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(name);
+    }
+    // Requests answered so far.
+    int requests() const { return m_requests; }
+    // Every answer has left for the client.
+    bool allSent() const
+    {
+        return m_requests > 0 && std::all_of(m_sockets.begin(), m_sockets.end(), [](auto &socket) {
+                   return !socket || socket->bytesToWrite() == 0;
+               });
+    }
+    void hangUp()
+    {
+        for (QTcpSocket *socket : std::as_const(m_sockets)) {
+            if (socket) {
+                socket->abort();
+            }
+        }
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_answer;
+    QList<QPointer<QTcpSocket>> m_sockets;
+    int m_requests = 0;
+};
+
 class HostileMediaTest : public WindowTest {
 protected:
     void SetUp() override
@@ -234,6 +322,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !moved.isEmpty() && moved.last().at(0).toInt() > 200; }, 15000));
         EXPECT_EQ(form->windowTitle(), QFileInfo(good).fileName() + TitleSuffix);
+    }
+
+    // Whether the middle of the video area shows red on the screen.
+    bool VideoShowsRed()
+    {
+        const QPoint middle = form->player()->mapToGlobal(form->player()->rect().center());
+        const QColor colour =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(middle);
+        return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
     }
 
     QTemporaryDir folder;
@@ -499,6 +596,113 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
 
     EXPECT_LT(watch.largestGapMs(), HangMs);
     qDeleteAll(kept);
+}
+
+// A film whose index comes last, from a server that ignores ranges: the
+// engine opens it, learns its length, and then cannot go back for the data.
+// Played after a film that was playing, the window says so within seconds in
+// the engine's own words, shows that nothing plays, and the engine lets go of
+// the file, so nothing of the film before is left to show.
+TEST_F(HostileMediaTest, AnAddressThatOpensButCannotBeReadSaysWhy)
+{
+    const QByteArray film = readFileBytes(IndexLastMp4());
+    ASSERT_FALSE(film.isEmpty());
+    ASSERT_GT(film.lastIndexOf("moov"), film.indexOf("mdat")) << "the index must come last";
+    OneAnswerServer server(OneAnswerServer::wholeFile(film), true);
+    ASSERT_TRUE(server.isListening());
+
+    ASSERT_FALSE(PlayAndSettle(testmedia::SolidColour(QStringLiteral("red"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VideoShowsRed(); }, 10000)) << "no red film";
+
+    QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+    form->playFile(server.url(QStringLiteral("late.mp4")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000))
+        << "nothing said; the strip says \"" << ErrorText()->text().toStdString() << '"';
+    EXPECT_GT(server.requests(), 0);
+    EXPECT_TRUE(ErrorText()->text().startsWith(
+        QStringLiteral("Cannot play late.mp4: Cannot seek backward in linear streams")))
+        << ErrorText()->text().toStdString();
+    ExpectStoppedControls();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("late.mp4") + TitleSuffix);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
+        << "the engine still holds the file";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !VideoShowsRed(); }, 5000))
+        << "the picture of the film before stays";
+    ExpectGoodFilePlays();
+}
+
+// Servers that accept and then stop sending: at once, or after the start of
+// a film (its index last: the engine is still looking for it; its index
+// first: the engine has opened it and plays what came). While the engine
+// opens, the strip (in fullscreen the notice over the video) says so; once
+// it plays, that goes. Stop gives up the wait at once and leaves nothing of
+// it behind: no text, no controls that say something plays, nothing that
+// turns up when the server hangs up afterwards.
+TEST_F(HostileMediaTest, AddressesThatStopSendingSayOpeningUntilStop)
+{
+    const QByteArray late = readFileBytes(IndexLastMp4());
+    const QByteArray early = readFileBytes(IndexFirstMp4());
+    ASSERT_FALSE(late.isEmpty());
+    ASSERT_FALSE(early.isEmpty());
+    ASSERT_LT(early.indexOf("moov"), early.indexOf("mdat")) << "the index must come first";
+    const struct {
+        const char *what;
+        QByteArray answer;
+        bool opens; // the engine gets as far as playing
+        bool fullscreen;
+    } cases[] = {
+        {"says nothing", QByteArray(), false, false},
+        {"says nothing, fullscreen", QByteArray(), false, true},
+        {"sends the start of a film whose index is last",
+         OneAnswerServer::wholeFile(late, 64 * 1024), false, false},
+        {"sends the start of a film whose index is first",
+         OneAnswerServer::wholeFile(early, 128 * 1024), true, false},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.what);
+        OneAnswerServer server(item.answer, false);
+        ASSERT_TRUE(server.isListening());
+        if (item.fullscreen) {
+            form->enterFullscreen();
+        }
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+        form->playFile(server.url(QStringLiteral("film.mp4")));
+        const QString opening = QStringLiteral("Opening film.mp4\u2026");
+        EXPECT_TRUE(form->isLoading());
+        EXPECT_EQ(item.fullscreen ? form->lastNotice() : ErrorText()->text(), opening);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() > 0; }, 10000)) << "never asked";
+        if (item.opens) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000));
+            EXPECT_TRUE(ErrorText()->text().isEmpty()) << ErrorText()->text().toStdString();
+        } else {
+            // All that was sent has gone out, and the engine still waits and
+            // the window still says so.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.allSent(); }, 10000));
+            EXPECT_TRUE(loaded.isEmpty());
+            EXPECT_TRUE(form->isLoading());
+            EXPECT_EQ(ErrorText()->text(), opening);
+        }
+        if (item.fullscreen) {
+            form->leaveFullscreen();
+        }
+        control<QToolButton>(form, "SpeedButton8")->click();
+        EXPECT_TRUE(ErrorText()->text().isEmpty()) << ErrorText()->text().toStdString();
+        if (item.opens) {
+            // An open film stops as any film does: paused, at its start.
+            EXPECT_TRUE(form->player()->isPaused());
+            EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible()) << "play button";
+            EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible()) << "pause button";
+        } else {
+            ExpectStoppedControls();
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
+                << "still waiting for the server";
+        }
+        server.hangUp();
+        EXPECT_TRUE(failed.isEmpty());
+        ExpectGoodFilePlays();
+    }
 }
 
 } // namespace

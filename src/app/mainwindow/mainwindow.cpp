@@ -155,7 +155,7 @@ void MainWindow::createControlPanel()
     };
     m_pauseButton = button("SpeedButton9", 8, pictures::Button::Pause);
     m_playButton = button("SpeedButton1", 8, pictures::Button::Play);
-    m_playButton->hide();
+    m_pauseButton->hide(); // nothing plays yet
     m_stopButton = button("SpeedButton8", 48, pictures::Button::Stop);
     m_backButton = button("SpeedButton7", 88, pictures::Button::Back10);
     m_forwardButton = button("SpeedButton2", 128, pictures::Button::Forward10);

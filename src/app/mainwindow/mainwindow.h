@@ -156,6 +156,8 @@ private:
     void openFile();
     void connectControls();
     void togglePause();
+    // Shows the pause picture while something plays, the play picture otherwise.
+    void showPlaying(bool playing);
     void toggleMute();
     void togglePlaylist();
     void showSpeedMenu();
@@ -173,6 +175,10 @@ private:
     // No file is open: no length, position 0, the engine paused and the play
     // picture shown.
     void showNothingPlays();
+    // The strip at the bottom says text (over the video in fullscreen, which
+    // hides the strip); its tooltip names the file in full.
+    void showInStrip(const QString &text, const QString &fullName);
+    void clearStrip();
     void revealControlsNearBottom(Qt::KeyboardModifiers shift, int x, int y);
     void handleKey(const QKeyEvent &event);
     bool isOwnNativeWindow(const QObject *object) const;
@@ -254,10 +260,11 @@ private:
 
     MpvPlayer *m_player = nullptr;
     // Video area and its neighbours.
-    QWidget *m_controlPanel = nullptr;      // control panel
-    QWidget *m_statusStrip = nullptr;       // bottom strip, visible exactly while windowed
-    QLabel *m_playbackErrorLabel = nullptr; // in the strip: why the current file did not play
-    QTableView *m_playlistGrid = nullptr;   // playlist grid
+    QWidget *m_controlPanel = nullptr; // control panel
+    QWidget *m_statusStrip = nullptr;  // bottom strip, visible exactly while windowed
+    QLabel *m_playbackErrorLabel =
+        nullptr;                          // in the strip: the file opening, or why it did not play
+    QTableView *m_playlistGrid = nullptr; // playlist grid
     SplitterBar *m_playlistSplitter = nullptr;
     // Children of Panel3.
     QLabel *m_positionLabel = nullptr;
@@ -306,9 +313,6 @@ private:
     bool m_loading = false;
     // Set when a file's playback failed since the last playFile began.
     bool m_playbackFailed = false;
-    // The pair shows "play" because nothing could be played, not because the
-    // user paused: the next file shows "pause" again.
-    bool m_pairSwappedForNothing = false;
     QString m_currentFile;
     uint8_t m_savedVolume = 0;
     int32_t m_savedVolumeWidth = 0;

@@ -44,6 +44,7 @@ void MainWindow::connectControls()
     m_progressBar->installEventFilter(this);
     m_progressFill->installEventFilter(this);
 
+    connect(m_player, &MpvPlayer::playingChanged, this, &MainWindow::showPlaying);
     connect(m_player, &MpvPlayer::positionChanged, this, &MainWindow::showPosition);
     connect(m_player, &MpvPlayer::fileLoaded, this, &MainWindow::showLoadedFile);
     connect(m_player, &MpvPlayer::fileEnded, this, &MainWindow::handleFileEnd);
@@ -59,13 +60,17 @@ void MainWindow::togglePause()
 {
     if (m_player->isPaused()) {
         m_player->resume(false);
-        m_pauseButton->show();
-        m_playButton->hide();
     } else {
         m_player->pause();
-        m_pauseButton->hide();
-        m_playButton->show();
     }
+}
+
+void MainWindow::showPlaying(bool playing)
+{
+    // The pair follows the engine, whatever paused or started it: a key, a
+    // menu, Stop, the end of a file, a failure, or the pair itself.
+    m_pauseButton->setVisible(playing);
+    m_playButton->setVisible(!playing);
 }
 
 void MainWindow::stopPlayback()
@@ -76,6 +81,7 @@ void MainWindow::stopPlayback()
         // nothing is left to play.
         m_player->sendCommand({QStringLiteral("stop")});
         showNothingPlays();
+        clearStrip();
     }
     m_player->stop();
 }
@@ -88,15 +94,24 @@ void MainWindow::showNothingPlays()
     m_progressFill->resize(0, m_progressFill->height());
     m_positionLabel->setText(displaytext::formatTime(0));
     m_shownSecond = 0;
-    // Paused, so that the play picture tells the engine's state. The pair
-    // otherwise swaps only when clicked itself; this swap is undone when the
-    // next file starts.
+    // Paused, so that a file started next from the engine's own playlist
+    // does not start by itself.
     m_player->setPaused(true);
-    if (m_pauseButton->isVisible()) {
-        m_pauseButton->hide();
-        m_playButton->show();
-        m_pairSwappedForNothing = true;
+}
+
+void MainWindow::showInStrip(const QString &text, const QString &fullName)
+{
+    m_playbackErrorLabel->setText(text);
+    m_playbackErrorLabel->setToolTip(displaytext::visibleText(fullName));
+    if (!m_statusStrip->isVisible()) {
+        showNotice(text); // fullscreen hides the strip
     }
+}
+
+void MainWindow::clearStrip()
+{
+    m_playbackErrorLabel->clear();
+    m_playbackErrorLabel->setToolTip(QString());
 }
 
 void MainWindow::showPlaybackFailure(const QString &reason)
@@ -106,14 +121,9 @@ void MainWindow::showPlaybackFailure(const QString &reason)
     const QString failed = m_player->fileName();
     m_playbackFailed = true;
     showNothingPlays();
-    const QString text =
-        QStringLiteral("Cannot play %1: %2")
-            .arg(displaytext::visibleText(displaytext::fileNamePart(failed)), reason);
-    m_playbackErrorLabel->setText(text);
-    m_playbackErrorLabel->setToolTip(displaytext::visibleText(failed));
-    if (!m_statusStrip->isVisible()) {
-        showNotice(text); // fullscreen hides the strip
-    }
+    showInStrip(QStringLiteral("Cannot play %1: %2")
+                    .arg(displaytext::visibleText(displaytext::fileNamePart(failed)), reason),
+                failed);
 }
 
 void MainWindow::toggleMute()
@@ -188,6 +198,9 @@ void MainWindow::showPosition(int32_t position)
 
 void MainWindow::showLoadedFile()
 {
+    if (m_loading) {
+        clearStrip(); // it said "Opening NAME…"
+    }
     m_loading = false;
     m_duration = m_player->durationMs();
     m_durationLabel->setText(displaytext::formatTime(m_duration));

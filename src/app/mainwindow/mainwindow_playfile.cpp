@@ -13,8 +13,7 @@ void MainWindow::playFile(const QString &path)
 {
     m_loading = true;
     m_playbackFailed = false;
-    m_playbackErrorLabel->clear();
-    m_playbackErrorLabel->setToolTip(QString());
+    clearStrip();
     const bool wasRunning = m_player->isInitialized();
     m_player->play(path, 0);
     if (!wasRunning && m_player->isInitialized()) {
@@ -22,12 +21,14 @@ void MainWindow::playFile(const QString &path)
         m_player->setVolume(m_volume);
     }
     // A command the engine refused outright has shown its failure already.
+    // Until the engine has opened the file or given up on it, which may take
+    // as long as a slow server, the strip says that it is on its way.
     if (!m_playbackFailed) {
         m_player->resume(false);
-        if (m_pairSwappedForNothing) {
-            m_pairSwappedForNothing = false;
-            m_playButton->hide();
-            m_pauseButton->show();
+        if (m_player->isInitialized()) {
+            showInStrip(QStringLiteral("Opening %1\u2026")
+                            .arg(displaytext::visibleText(displaytext::fileNamePart(path))),
+                        path);
         }
     }
     applySubtitleStyle();

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
@@ -100,39 +101,62 @@ TEST_F(ControlsTest, MuteRestoresTheVolumeAndTheExactFill)
     EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 30);
 }
 
-TEST_F(ControlsTest, OnlyThePairItselfSwapsThePair)
+// The play/pause pair shows the pause picture exactly while the engine plays
+// something, whatever made it start or stop: a key, a menu, Stop, the end of
+// the file, a file that fails, or the pair itself.
+TEST_F(ControlsTest, ThePairShowsWhetherSomethingPlays)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
-    ASSERT_TRUE(form->player()->isPlaying());
+    const auto pairShows = [&](bool playing) {
+        return QTest::qWaitFor([&] {
+            return control<QToolButton>(form, "SpeedButton9")->isVisible() == playing &&
+                   control<QToolButton>(form, "SpeedButton1")->isVisible() == !playing;
+        });
+    };
+    const auto key = [&] { QTest::keyClick(form->windowHandle(), Qt::Key_Space); };
+    const auto menu = [&](const char *name) { control<QAction>(form, name)->trigger(); };
+    const auto click = [&](const char *name) {
+        QTest::mouseClick(control<QToolButton>(form, name), Qt::LeftButton);
+    };
+    EXPECT_TRUE(pairShows(false)) << "nothing is open yet";
 
-    QTest::keyClick(form->windowHandle(), Qt::Key_Space);
-    EXPECT_TRUE(form->player()->isPaused());
-    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible());
-
-    control<QAction>(form, "MenuItem41")->trigger(); // context menu "Pause" resumes a paused player
-    EXPECT_TRUE(form->player()->isPlaying());
-    control<QAction>(form, "MenuItem41")->trigger();
-    EXPECT_TRUE(form->player()->isPaused());
-    control<QAction>(form, "MenuItem43")->trigger(); // "Play"
-    EXPECT_TRUE(form->player()->isPlaying());
-    QTest::mouseClick(control<QToolButton>(form, "SpeedButton8"), Qt::LeftButton); // Stop
-    EXPECT_TRUE(form->player()->isPaused());
-    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible());
-    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton1")->isVisible());
-
-    // The pair acts on the real state: paused, so its click plays.
-    QTest::mouseClick(control<QToolButton>(form, "SpeedButton9"), Qt::LeftButton);
-    EXPECT_TRUE(form->player()->isPlaying());
-    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible());
-    QTest::mouseClick(control<QToolButton>(form, "SpeedButton9"), Qt::LeftButton);
-    EXPECT_TRUE(form->player()->isPaused());
-    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible());
-    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible());
-
-    // A file started while the pair shows "play" plays all the same.
-    PlayAndWait(testmedia::VideoWithAudio(3));
-    EXPECT_TRUE(form->player()->isPlaying());
-    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible());
+    const struct {
+        const char *cause;
+        std::function<void()> act;
+        bool plays;
+    } causes[] = {
+        {"a file starts", [&] { PlayAndWait(testmedia::VideoWithAudio(3)); }, true},
+        {"Space", key, false},
+        {"Space again", key, true},
+        {"context menu Pause", [&] { menu("MenuItem41"); }, false},
+        {"context menu Pause while paused", [&] { menu("MenuItem41"); }, true},
+        {"context menu Pause once more", [&] { menu("MenuItem41"); }, false},
+        {"context menu Play", [&] { menu("MenuItem43"); }, true},
+        {"Stop", [&] { click("SpeedButton8"); }, false},
+        {"the pair's play", [&] { click("SpeedButton1"); }, true},
+        {"the pair's pause", [&] { click("SpeedButton9"); }, false},
+        {"the pair's play again", [&] { click("SpeedButton1"); }, true},
+        {"the end of the file", [] {}, false},
+        {"another file", [&] { PlayAndWait(testmedia::VideoWithAudio(2)); }, true},
+        {"a file that fails",
+         [&] {
+             QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
+             form->playFile(QStringLiteral("/nonexistent/missing.mkv"));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 15000));
+         },
+         false},
+    };
+    for (const auto &item : causes) {
+        SCOPED_TRACE(item.cause);
+        ASSERT_NO_FATAL_FAILURE(item.act());
+        if (item.plays) {
+            EXPECT_TRUE(form->player()->isPlaying());
+            EXPECT_TRUE(pairShows(true));
+        } else {
+            // The end of the file comes by itself, within the clip's length.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->isPaused(); }, 15000));
+            EXPECT_TRUE(pairShows(false));
+        }
+    }
 }
 
 TEST_F(ControlsTest, ProgressFillAndTimes)

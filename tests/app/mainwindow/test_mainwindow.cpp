@@ -375,7 +375,9 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
         EXPECT_EQ(button->size(), QSize(32, 32));
         EXPECT_EQ(button->y(), 40);
     }
-    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton1")->isVisibleTo(form));
+    // Nothing plays yet: the pair shows play.
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisibleTo(form));
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisibleTo(form));
     EXPECT_FALSE(control<QToolButton>(form, "SpeedButton10")->isVisibleTo(form));
     EXPECT_FALSE(control<QTableView>(form, "SG")->isVisibleTo(form));
     EXPECT_EQ(control<QTableView>(form, "SG")->model()->rowCount(), 4);

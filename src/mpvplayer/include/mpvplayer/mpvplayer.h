@@ -98,6 +98,9 @@ public:
     bool isPaused();
     // True while not paused, and so while the engine is not running.
     bool isPlaying();
+    // True while the engine has a file open or opening and is not paused: what
+    // the engine last said, or what this player last set. Answers from memory.
+    bool isPlayingMedia() const { return m_playingMedia; }
     int32_t durationMs();
     int32_t positionMs();
     void setPositionMs(int32_t ms);
@@ -155,7 +158,13 @@ signals:
     // ended early on an engine error; reason is the engine's own text for it
     // ("loading failed", "unrecognized file format" ...). Raised before the
     // matching fileEnded, and never for a file that play has since replaced.
+    // A file that opens but comes to its end before anything of it could be
+    // played (the engine cannot read on) fails too: reason is then the first
+    // error the engine logged for it, and the engine has let go of the file.
     void playbackFailed(const QString &reason);
+    // isPlayingMedia changed, whatever changed it: a pause from here or from
+    // the engine itself, the end of a file, a file that opens or fails.
+    void playingChanged(bool playing);
     void fileLoaded();
     void videoReconfigured();
     void audioReconfigured();
@@ -193,6 +202,12 @@ private:
     void notePositionMayHaveMoved();
     void noteFileStart(const mpv_event_start_file &start);
     void noteFileEnd(const mpv_event_end_file &end);
+    void noteLogMessage(const mpv_event_log_message &message);
+    // At the end of the file: whether it opened but nothing of it could be
+    // played, which then fails it.
+    bool failIfNothingPlayed();
+    bool decodedAnything() const;
+    void notePlayingMayHaveChanged();
     QString errorText(int error) const;
     static void wakeupCallback(void *context);
     void releaseLibrary();
@@ -235,6 +250,15 @@ private:
     // No file given to play since the engine stopped, or the last one failed
     // already: no end report speaks of a file the user is waiting for.
     bool m_entryDone = true;
+    // The engine has started that entry: what it reports from then on
+    // (reaching the end, errors in its log) is about that file.
+    bool m_entryStarted = false;
+    // The first error the engine logged for that file since it started.
+    QString m_entryError;
+    // What the engine last said of "idle-active" (no file open or opening),
+    // and what isPlayingMedia last answered.
+    bool m_engineIdle = true;
+    bool m_playingMedia = false;
     RenderMode m_rendererMode = RenderMode::Embedding;
     uint32_t m_filterMask = 0;
     int32_t m_selectedAudioId = 0;
