@@ -276,6 +276,7 @@ void MpvPlayer::stopEngine()
     m_fileName.clear();
     m_entryDone = true;
     m_entryStarted = false;
+    m_entryUnplayable = false;
     m_engineIdle = true;
     m_selectedAudioId = 0;
     m_selectedSubtitleId = 0;

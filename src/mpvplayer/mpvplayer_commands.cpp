@@ -181,6 +181,7 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     m_restartedFromEnd = false;
     m_entryDone = false;
     m_entryStarted = false;
+    m_entryUnplayable = false;
     m_entryError.clear();
     m_entryId = 0;
     const int32_t result =

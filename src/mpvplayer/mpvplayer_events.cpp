@@ -31,6 +31,7 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
     while (m_handle && m_eventThread.get() == sender) {
         const mpv_event *event = libmpv.mpv_wait_event(m_handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE) {
+            failUnplayableEntry();
             return;
         }
         const auto replyId = static_cast<int32_t>(static_cast<uint32_t>(event->reply_userdata));
@@ -125,31 +126,57 @@ void MpvPlayer::noteFileStart(const mpv_event_start_file &start)
 
 void MpvPlayer::noteLogMessage(const mpv_event_log_message &message)
 {
+    if (!m_entryStarted || m_entryDone || !m_entryError.isEmpty() || !message.text ||
+        !message.prefix || message.log_level == MPV_LOG_LEVEL_NONE ||
+        message.log_level > MPV_LOG_LEVEL_ERROR) {
+        return;
+    }
+    // The video and sound outputs complain of the machine (no terminal, no
+    // DRM device), not of the file.
+    const QLatin1StringView prefix(message.prefix);
+    if (prefix.startsWith(QLatin1String("vo")) || prefix.startsWith(QLatin1String("ao"))) {
+        return;
+    }
     // The first error is the cause; those after it mostly repeat it or
     // follow from it ("partial file" after the stream refused to go back).
-    if (m_entryStarted && !m_entryDone && m_entryError.isEmpty() && message.text &&
-        message.log_level != MPV_LOG_LEVEL_NONE && message.log_level <= MPV_LOG_LEVEL_ERROR) {
-        m_entryError = QString::fromUtf8(message.text).trimmed();
-    }
+    m_entryError = QString::fromUtf8(message.text).trimmed();
 }
 
 bool MpvPlayer::failIfNothingPlayed()
 {
-    if (!m_entryStarted || m_entryDone || decodedAnything()) {
+    if (!m_entryStarted || m_entryDone || m_entryUnplayable || decodedAnything()) {
         return false;
     }
     // The engine holds the file at an end it reached without a frame or a
     // sample: it opened the file but could not read on (a stream that cannot
     // go back for the data an index at its end points to, say). Left to
     // itself it would end such a file with "nothing to play", but holding
-    // files at their end keeps it from ever saying so. It lets go of the
-    // file, as after any failure, so that nothing stays open.
+    // files at their end keeps it from ever saying so. The engine hands out
+    // its log only when no other event waits, so the errors that explain
+    // this end are read first: the failure is raised once the queue is
+    // empty (failUnplayableEntry).
+    m_entryUnplayable = true;
+    return true;
+}
+
+void MpvPlayer::failUnplayableEntry()
+{
+    if (!m_entryUnplayable) {
+        return;
+    }
+    m_entryUnplayable = false;
+    if (m_entryDone) {
+        return; // replaced meanwhile
+    }
     m_entryDone = true;
     const QString reason =
         m_entryError.isEmpty() ? errorText(MPV_ERROR_NOTHING_TO_PLAY) : m_entryError;
-    sendCommand({QString::fromLatin1(mpvcmd::Stop)});
     emit playbackFailed(reason);
-    return true;
+    // The engine lets go of the file, as after any failure, so that nothing
+    // of it stays open or on show. A handler may have stopped the engine.
+    if (m_initialized) {
+        sendCommand({QString::fromLatin1(mpvcmd::Stop)});
+    }
 }
 
 bool MpvPlayer::decodedAnything() const

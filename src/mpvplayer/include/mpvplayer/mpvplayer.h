@@ -206,6 +206,7 @@ private:
     // At the end of the file: whether it opened but nothing of it could be
     // played, which then fails it.
     bool failIfNothingPlayed();
+    void failUnplayableEntry();
     bool decodedAnything() const;
     void notePlayingMayHaveChanged();
     QString errorText(int error) const;
@@ -255,6 +256,9 @@ private:
     bool m_entryStarted = false;
     // The first error the engine logged for that file since it started.
     QString m_entryError;
+    // The file reached its end without anything played: it fails once the
+    // engine's queue, its log included, has been read.
+    bool m_entryUnplayable = false;
     // What the engine last said of "idle-active" (no file open or opening),
     // and what isPlayingMedia last answered.
     bool m_engineIdle = true;
