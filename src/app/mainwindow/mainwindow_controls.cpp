@@ -94,8 +94,8 @@ void MainWindow::showNothingPlays()
     m_progressFill->resize(0, m_progressFill->height());
     m_positionLabel->setText(displaytext::formatTime(0));
     m_shownSecond = 0;
-    // Paused, so that a file started next from the engine's own playlist
-    // does not start by itself.
+    // Paused, as Stop leaves a file: the engine's own state then says that
+    // nothing plays, to the pair and to anyone who asks it.
     m_player->setPaused(true);
 }
 
