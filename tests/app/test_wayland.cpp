@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(runtime.isValid());
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(configPath());
         environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
@@ -76,6 +76,14 @@ protected:
         const QString socket = QDir(runtime.path()).filePath(Socket);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 20000))
             << "weston did not open its socket";
+        // Until its desktop is drawn the compositor shows red all over.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shot = Screenshot();
+                return !shot.isNull() && redPixels(shot) == 0;
+            },
+            30000))
+            << "weston did not draw its desktop";
     }
 
     void TearDown() override
@@ -118,8 +126,9 @@ protected:
         return shots.isEmpty() ? QImage() : QImage(QDir(folder.path()).filePath(shots.first()));
     }
 
-    // Waits until the screen holds a red area at least as large as a video
-    // area of 300 by 200 pixels, the least the clip fills in the default window.
+    // Waits until the screen holds a red area at least as large as 300 by 200
+    // pixels, the least the clip fills in the video area of the default
+    // window, and no larger than that window (500 by 400).
     void ExpectRedVideo(const char *what)
     {
         int seen = 0;
@@ -131,10 +140,11 @@ protected:
                 return seen >= 300 * 200 || player.state() == QProcess::NotRunning;
             },
             30000);
-        if (!red || seen < 300 * 200) {
+        if (!red || seen < 300 * 200 || seen > 500 * 400) {
             last.save(QStringLiteral("wayland-failed-%1.png").arg(QLatin1String(what)));
         }
         EXPECT_GE(seen, 300 * 200) << what << ": red pixels on the screen";
+        EXPECT_LE(seen, 500 * 400) << what << ": red pixels on the screen";
     }
 
     inline static const QString Socket =
