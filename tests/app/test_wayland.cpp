@@ -126,10 +126,9 @@ protected:
         return shots.isEmpty() ? QImage() : QImage(QDir(folder.path()).filePath(shots.first()));
     }
 
-    // Waits until the screen holds a red area at least as large as 300 by 200
-    // pixels, the least the clip fills in the video area of the default
-    // window, and no larger than that window (500 by 400).
-    void ExpectRedVideo(const char *what)
+    // Waits until the screen holds a red area of at least `least` pixels and
+    // checks that it is no larger than `most` (the window's own area).
+    void ExpectRedVideo(const char *what, int least = 300 * 200, int most = 500 * 400)
     {
         int seen = 0;
         QImage last;
@@ -137,14 +136,14 @@ protected:
             [&] {
                 last = Screenshot();
                 seen = last.isNull() ? 0 : redPixels(last);
-                return seen >= 300 * 200 || player.state() == QProcess::NotRunning;
+                return seen >= least || player.state() == QProcess::NotRunning;
             },
             30000);
-        if (!red || seen < 300 * 200 || seen > 500 * 400) {
+        if (!red || seen < least || seen > most) {
             last.save(QStringLiteral("wayland-failed-%1.png").arg(QLatin1String(what)));
         }
-        EXPECT_GE(seen, 300 * 200) << what << ": red pixels on the screen";
-        EXPECT_LE(seen, 500 * 400) << what << ": red pixels on the screen";
+        EXPECT_GE(seen, least) << what << ": red pixels on the screen";
+        EXPECT_LE(seen, most) << what << ": red pixels on the screen";
     }
 
     inline static const QString Socket =
@@ -197,4 +196,22 @@ TEST_F(WaylandTest, EveryOutputShowsThePictureAndEndsSavingItsSettings)
             EXPECT_TRUE(errors.contains(item.said)) << errors.constData();
         }
     }
+}
+
+// The picture follows the window's size: a window of 1000 by 800 (its place
+// and size come from config.ini) shows the clip over far more than the
+// default window could, and no more than its own area.
+TEST_F(WaylandTest, ThePictureFillsALargerWindow)
+{
+    {
+        QFile config(configPath());
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[Window]\nLeft=0\nTop=0\nWidth=1000\nHeight=800\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
+    // The video area is about 1000 by 680; the 4:3 clip fills 900 by 675 of it.
+    ExpectRedVideo("larger", 800 * 600, 1000 * 800);
+    ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
+    ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(player.exitCode(), 0);
 }
