@@ -9,6 +9,7 @@ packages=(
   libmpv-dev libmpv2 libsdl2-dev
   libgtest-dev libx11-dev
   ffmpeg xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  weston qt6-wayland # the Wayland tests: a headless compositor and Qt's plugin for it
   locales # the sources of the decimal-comma locale the tests compile
   clang libclang-rt-14-dev # the fuzzers: clang++ and its libFuzzer runtime
 )

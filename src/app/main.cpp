@@ -62,6 +62,10 @@ int main(int argc, char *argv[])
                   .arg(request.renderer));
         return 2;
     }
+    const QString refusal = refusedRenderer(QGuiApplication::platformName(), request.renderer);
+    if (!refusal.isEmpty()) {
+        print(stderr, QStringLiteral("quorvin: %1\n").arg(refusal));
+    }
     QApplication::setApplicationName(QStringLiteral("quorvin"));
     // No display name: the platform would append it to every window caption.
     QApplication::setWindowIcon(QIcon(pictures::appIcon(64)));
@@ -95,6 +99,9 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
 
     mainWindow->show();
+    if (!refusal.isEmpty()) {
+        mainWindow->showNotice(refusal);
+    }
     const int result = QApplication::exec();
     return result;
 }

@@ -1,21 +1,44 @@
 #include "renderchoice.h"
 
+namespace {
+
+bool isWayland(const QString &platformName)
+{
+    // "wayland", "wayland-egl" and the like.
+    return platformName.startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 std::optional<RenderMode> chooseRenderMode(const QString &platformName, const QString &option)
 {
     if (option.isEmpty()) {
-        // "wayland", "wayland-egl" and the like.
-        return platformName.startsWith(QLatin1String("wayland"), Qt::CaseInsensitive)
-                   ? RenderMode::OpenGL
-                   : RenderMode::Embedding;
+        return isWayland(platformName) ? RenderMode::OpenGL : RenderMode::Embedding;
     }
     if (option.compare(QLatin1String("embed"), Qt::CaseInsensitive) == 0) {
-        return RenderMode::Embedding;
+        return isWayland(platformName) ? RenderMode::OpenGL : RenderMode::Embedding;
     }
     if (option.compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0) {
         return RenderMode::OpenGL;
     }
     if (option.compare(QLatin1String("sdl"), Qt::CaseInsensitive) == 0) {
-        return RenderMode::SDL;
+        return isWayland(platformName) ? RenderMode::OpenGL : RenderMode::SDL;
     }
     return std::nullopt;
+}
+
+QString refusedRenderer(const QString &platformName, const QString &option)
+{
+    if (!isWayland(platformName)) {
+        return QString();
+    }
+    if (option.compare(QLatin1String("embed"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("Wayland has no windows of another program to embed; "
+                              "the video is drawn with OpenGL instead");
+    }
+    if (option.compare(QLatin1String("sdl"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("SDL cannot draw into this program's window under Wayland; "
+                              "the video is drawn with OpenGL instead");
+    }
+    return QString();
 }

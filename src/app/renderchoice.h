@@ -11,6 +11,13 @@
 //
 // Without the option the engine draws into the panel's own window wherever
 // the platform has foreign windows to embed; Wayland has none, so there the
-// OpenGL renderer draws. A given option is obeyed as it stands. An unknown
-// value answers nothing, for the caller to report.
+// OpenGL renderer draws. A given option is obeyed where the platform allows
+// it; under Wayland neither embedding nor SDL can draw into the program's
+// window (SDL's own Wayland connection crashes inside SDL_Init beside Qt's),
+// and OpenGL draws instead. An unknown value answers nothing, for the caller
+// to report.
 std::optional<RenderMode> chooseRenderMode(const QString &platformName, const QString &option);
+
+// Why chooseRenderMode did not give the output the option named, for the
+// user; empty when it did.
+QString refusedRenderer(const QString &platformName, const QString &option);

@@ -5,6 +5,7 @@
 #include "renderapi.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
@@ -36,13 +37,36 @@ void *getProcAddress(void *context, const char *name)
 // they do over the engine's own window in the embedded mode.
 class OpenGlSurface : public QWindow {
 public:
-    explicit OpenGlSurface(OpenGlRenderer *renderer) : m_renderer(renderer)
+    explicit OpenGlSurface(OpenGlRenderer *renderer)
+        : m_renderer(renderer), m_exposedWhileVisible(QGuiApplication::platformName().startsWith(
+                                    QLatin1String("wayland")))
     {
         setSurfaceType(QSurface::OpenGLSurface);
         setFlags(flags() | Qt::WindowTransparentForInput);
     }
 
 protected:
+    // Under Wayland this window is a subsurface of the top-level, and Qt
+    // derives its exposure from the top-level's frame callbacks: whenever the
+    // compositor is late with one the child counts as unexposed, and it gets
+    // no expose event when that ends (nor when it was shown before the
+    // top-level had a surface). The compositor shows a visible subsurface all
+    // the same, so there visibility is what counts.
+    bool drawable() const { return isExposed() || (m_exposedWhileVisible && isVisible()); }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QWindow::showEvent(event);
+        m_renderer->setExposed(drawable());
+        m_renderer->update(true);
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        QWindow::hideEvent(event);
+        m_renderer->setExposed(drawable());
+    }
+
     void resizeEvent(QResizeEvent *event) override
     {
         QWindow::resizeEvent(event);
@@ -54,7 +78,7 @@ protected:
     void exposeEvent(QExposeEvent *event) override
     {
         QWindow::exposeEvent(event);
-        m_renderer->setExposed(isExposed());
+        m_renderer->setExposed(drawable());
         m_renderer->update(true);
     }
 
@@ -73,6 +97,7 @@ protected:
 
 private:
     OpenGlRenderer *m_renderer;
+    const bool m_exposedWhileVisible;
 };
 
 class OpenGlRenderThread : public QThread {

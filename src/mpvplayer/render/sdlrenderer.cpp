@@ -5,6 +5,7 @@
 #include "renderapi.h"
 #include "sdlbinding.h"
 
+#include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QThread>
@@ -298,6 +299,14 @@ SdlRenderer::SdlRenderer(const QString &libraryPath, QWidget *panel, mpv_handle 
         surface->installEventFilter(this);
     }
     m_thread = std::make_unique<SdlRenderThread>(this, window, handle);
+    // Under Wayland SDL_Init opens SDL's own connection to the compositor and
+    // crashes inside SDL beside Qt's; nor could SDL draw into a surface of
+    // another connection, and Qt's window id there is no surface at all.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fprintf(stderr, "SDL renderer: SDL cannot draw into this window under Wayland; "
+                             "the video is not drawn\n");
+        return;
+    }
     m_holdsRenderApi = acquireRenderApi(libraryPath);
     if (!m_holdsRenderApi) {
         std::fprintf(stderr, "SDL renderer: %s lacks the render API; the video is not drawn\n",
