@@ -248,6 +248,12 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (index >= 0) {
         // Keep the key as the user spelled and spaced it; only the value changes.
         const QString old = QString::fromUtf8(m_lines[index].text);
+        // A value that is not UTF-8 reads with U+FFFD; written back unchanged
+        // it would lose its bytes. What reads the same is left as it stands.
+        const QString stored = old.mid(old.indexOf(u'=') + 1).trimmed();
+        if (stored == oneLine) {
+            return;
+        }
         qsizetype valueStart = old.indexOf(u'=') + 1;
         const QString oldValue = old.mid(valueStart);
         if (!oldValue.trimmed().isEmpty()) {

@@ -31,6 +31,7 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // The value is written as given (no quoting, no escaping), up to its first line break:
     // a line break would split the entry and the rest would read back as lines of its own.
+    // A value that reads as the one given already is left as it stands, byte for byte.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     QByteArray toText() const;

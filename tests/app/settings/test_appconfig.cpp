@@ -171,4 +171,28 @@ TEST(AppConfigRead, VolumeIsClamped)
     }
 }
 
+// Values that are not UTF-8 (a folder named in another code page, say) read
+// with replacement characters; the program writes back what it read, and a
+// value nobody changed must stay as it was on disk, byte for byte.
+TEST(AppConfigWrite, UnchangedValuesThatAreNotUtf8KeepTheirBytes)
+{
+    const QByteArray text("[Subtitles]\nSize=20\nName=Ar\xEF\xBF\xBDial\xE9\nColor=FFFFFF\n"
+                          "[Screenshot]\nLocation=0\nPath=/films/caf\xE9\n"
+                          "[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n"
+                          "[Audio]\nVolume=100\n");
+    IniFile ini;
+    ini.loadFromText(text);
+    const AppConfig config = readAppConfig(ini);
+    EXPECT_EQ(config.screenshotPath, QStringLiteral("/films/caf\uFFFD"));
+    writeAppConfig(ini, config);
+    EXPECT_EQ(ini.toText(), text);
+
+    // A value the user did change is written as the user gave it.
+    AppConfig changed = config;
+    changed.screenshotPath = QStringLiteral("/films/café");
+    writeAppConfig(ini, changed);
+    EXPECT_TRUE(ini.toText().contains("\nPath=/films/caf\xC3\xA9\n")) << ini.toText().constData();
+    EXPECT_TRUE(ini.toText().contains("\nName=Ar\xEF\xBF\xBDial\xE9\n"));
+}
+
 } // namespace
