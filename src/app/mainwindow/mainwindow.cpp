@@ -280,6 +280,9 @@ void MainWindow::startOnFirstShow()
     if (!m_startFile.isEmpty()) {
         playFile(m_startFile);
     }
+    if (!m_configNotice.isEmpty()) {
+        showNotice(m_configNotice);
+    }
 }
 
 void MainWindow::setStartFile(const QString &path)

@@ -233,6 +233,9 @@ private:
     videotools::FileCopier *m_fileCopier = nullptr;
     QPointer<QProgressDialog> m_copyProgress;
     QString m_lastNotice;
+    // Why config.ini was not read and where it goes at the close, told once
+    // the window shows; empty when it was read.
+    QString m_configNotice;
     // --- Video tools end.
 
     // The playlist panel and its files.

@@ -22,6 +22,22 @@ void MainWindow::setConfigDialog(ConfigDialog *dialog)
     m_configDialog = dialog;
 }
 
+namespace {
+
+// The first of "config.ini.unreadable", "config.ini.unreadable.2", ... that
+// names nothing yet, not even a dangling link.
+QString freeAsideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".unreadable");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n) {
+        name = base + u'.' + QString::number(n);
+    }
+    return name;
+}
+
+} // namespace
+
 void MainWindow::loadConfig()
 {
     IniFile ini;
@@ -29,6 +45,12 @@ void MainWindow::loadConfig()
     if (!ini.Load(configFilePath(), &whyNot)) {
         qWarning("%s; the defaults are used, and the file is kept aside at the close",
                  qUtf8Printable(whyNot));
+        // The volume and the window just went back to the defaults: the user
+        // learns why in the window, not only on a terminal few ever see.
+        m_configNotice =
+            QStringLiteral("The settings were not read: %1. The defaults are used; at the close "
+                           "the file is kept as %2")
+                .arg(whyNot, QDir::toNativeSeparators(freeAsideName(configFilePath())));
     }
     const AppConfig config = readAppConfig(ini);
 
@@ -59,22 +81,6 @@ void MainWindow::loadConfig()
         m_volumeFill->height());
     applySubtitleStyle();
 }
-
-namespace {
-
-// The first of "config.ini.unreadable", "config.ini.unreadable.2", ... that
-// names nothing yet, not even a dangling link.
-QString freeAsideName(const QString &path)
-{
-    const QString base = path + QStringLiteral(".unreadable");
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n) {
-        name = base + u'.' + QString::number(n);
-    }
-    return name;
-}
-
-} // namespace
 
 QString MainWindow::saveConfig()
 {

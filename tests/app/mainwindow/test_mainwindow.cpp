@@ -168,10 +168,15 @@ TEST_F(WindowTest, UnreadableSettingsAreKeptAsideAndReplaced)
         Show();
         EXPECT_EQ(form->geometry(), QRect(100, 100, 500, 400));
         EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 85); // volume 100
+        const QString kept = item.asideTaken ? secondAside : aside;
+        // The user, whose volume and window just went back to the defaults,
+        // is told in the window why, and where the old file will be.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->lastNotice().isEmpty(); }, 5000));
+        EXPECT_TRUE(form->lastNotice().contains(QDir::toNativeSeparators(kept)))
+            << form->lastNotice().toStdString();
         Close();
 
         EXPECT_EQ(ReadConfig(), FreshFile);
-        const QString kept = item.asideTaken ? secondAside : aside;
         if (item.bytes) {
             EXPECT_TRUE(readBytes(kept) == *item.bytes)
                 << "not kept whole as " << kept.toStdString();
