@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <mpvplayer/libmpv.h>
+#include <mpvplayer/localname.h>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
@@ -36,13 +37,23 @@ QStringList programArguments(const QStringList &afterQt, const QStringList &tail
 int main(int argc, char *argv[])
 {
     int qtArgc = argumentsForQt(argc, argv);
+    // Read as bytes, not as Qt decodes them: Qt turns the bytes of a file
+    // name that are not UTF-8 into U+FFFD, and that file could not be opened.
     QStringList tail;
     for (int i = qtArgc; i < argc; ++i) {
-        tail << QString::fromLocal8Bit(argv[i]);
+        tail << localname::fromBytes(argv[i]);
     }
     QApplication app(qtArgc, argv);
-    const CommandLineRequest request =
-        parseCommandLine(programArguments(QCoreApplication::arguments(), tail));
+#ifdef Q_OS_WIN
+    const QStringList afterQt = QCoreApplication::arguments();
+#else
+    // QApplication has taken its own options out of argv's first qtArgc.
+    QStringList afterQt;
+    for (int i = 0; i < qtArgc; ++i) {
+        afterQt << localname::fromBytes(argv[i]);
+    }
+#endif
+    const CommandLineRequest request = parseCommandLine(programArguments(afterQt, tail));
     switch (request.action) {
     case CommandLineRequest::Action::ShowHelp:
     case CommandLineRequest::Action::ShowVersion:

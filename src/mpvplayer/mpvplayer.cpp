@@ -13,10 +13,15 @@
 
 namespace {
 
-// Applied at every start, before the per-start flag options.
-const char *const DefaultOptions[] = {"hwdec=no",    "keep-open=always",     "vd-lavc-dr=no",
-                                      "hr-seek=yes", "hr-seek-framedrop=no", "seekbarkeyframes=no",
-                                      "ytdl=yes"};
+// Applied at every start, before the per-start flag options. The names the
+// player hands over are checked (mediaaddress.h), but a playlist or EDL file
+// the engine opens names further media itself: it must not follow those to
+// its own protocols (a descriptor of this process, say). That is its default,
+// stated here so that it stays so.
+const char *const DefaultOptions[] = {
+    "hwdec=no",    "keep-open=always",        "vd-lavc-dr=no",
+    "hr-seek=yes", "hr-seek-framedrop=no",    "seekbarkeyframes=no",
+    "ytdl=yes",    "load-unsafe-playlists=no"};
 
 // What embedding the engine's own window needs: keys, clicks and pointer moves
 // over the video must reach our window rather than the engine's, and the

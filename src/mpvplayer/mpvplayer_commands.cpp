@@ -5,8 +5,7 @@
 #include "playbackmath.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
+#include <mpvplayer/mediaaddress.h>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
@@ -19,20 +18,10 @@ QByteArray wordText(const MpvCommandWord &word)
     if (const auto *character = std::get_if<QChar>(&word)) {
         return QString(*character).toUtf8();
     }
-    return std::get<QString>(word).toUtf8();
-}
-
-// The engine reads some names as something else than a file: "-" as the
-// standard input, "name://..." or "name:..." as a protocol. An existing file
-// with such a relative name is handed over as "./name", which it reads as the
-// file; everything else goes as given (URLs, absolute paths).
-QString engineFileName(const QString &file)
-{
-    if (file.isEmpty() || QDir::isAbsolutePath(file) || file.startsWith(QLatin1String("./"))) {
-        return file;
+    if (const auto *bytes = std::get_if<QByteArray>(&word)) {
+        return *bytes;
     }
-    const bool mayBeMisread = file.startsWith(QLatin1Char('-')) || file.contains(QLatin1Char(':'));
-    return mayBeMisread && QFileInfo::exists(file) ? QStringLiteral("./") + file : file;
+    return std::get<QString>(word).toUtf8();
 }
 
 } // namespace
@@ -172,6 +161,13 @@ void MpvPlayer::setPaused(bool pause)
 
 void MpvPlayer::play(const QString &file, int32_t startMs)
 {
+    const std::optional<QByteArray> engineName = mediaaddress::engineName(file);
+    if (!engineName) {
+        m_fileName = file;
+        m_entryDone = true;
+        emit playbackFailed(QString(mediaaddress::RefusalReason));
+        return;
+    }
     startEngine();
     if (!m_initialized) {
         return;
@@ -184,8 +180,7 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     m_entryUnplayable = false;
     m_entryError.clear();
     m_entryId = 0;
-    const int32_t result =
-        sendCommand({QString::fromLatin1(mpvcmd::LoadFile), engineFileName(file)});
+    const int32_t result = sendCommand({QString::fromLatin1(mpvcmd::LoadFile), *engineName});
     if (result < 0) {
         m_entryDone = true;
         emit playbackFailed(errorText(result));

@@ -76,7 +76,8 @@ protected:
     // Starts the program with these arguments and waits for a window with
     // this title.
     void Launch(const QStringList &arguments, const QByteArray &title,
-                const QString &preload = QString())
+                const QString &preload = QString(),
+                const QString &program = QStringLiteral(QUORVIN_PROGRAM))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // Mesa unloads its driver before the exit-time leak check, which then
@@ -90,7 +91,7 @@ protected:
         environment.insert(QStringLiteral("ASAN_OPTIONS"), asanOptions);
         player.setProcessEnvironment(environment);
         player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        player.start(QStringLiteral(QUORVIN_PROGRAM), arguments);
+        player.start(program, arguments);
         ASSERT_TRUE(player.waitForStarted());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -318,6 +319,63 @@ TEST_F(ProgramTest, PlaysFilesNamedLikeOptionsGivenAsAPersonTypesThem)
         requestClose(display.get(), window);
         ExpectCleanEnd();
     }
+}
+
+// "fdclose://3" names the program's own descriptor 3, its connection to the
+// X server: given to the engine it took that connection, and the window froze
+// for good, deaf to its close button and to SIGTERM. The name is refused; the
+// program stays alive, and a close or SIGTERM ends it at once with the
+// settings written.
+TEST_F(ProgramTest, AnEngineProtocolNameLeavesTheProgramAliveAndEndable)
+{
+    for (const bool byUser : {true, false}) {
+        SCOPED_TRACE(byUser ? "closed by the user" : "terminated");
+        QFile::remove(configPath());
+        // Through a shell that frees descriptor 3, so that the program's
+        // first own descriptor, its X connection, gets that number, as it
+        // does when a person starts it.
+        ASSERT_NO_FATAL_FAILURE(
+            Launch({QStringLiteral("-c"), QStringLiteral("exec 3>&-; exec \"$0\" fdclose://3"),
+                    QStringLiteral(QUORVIN_PROGRAM)},
+                   "Quorvin Video Player", QString(), QStringLiteral("/bin/sh")));
+        if (byUser) {
+            requestClose(display.get(), window);
+        } else {
+            ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
+        }
+        const bool ended = player.waitForFinished(5000);
+        if (!ended) {
+            player.kill();
+            player.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "did not end within 5 s";
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 0);
+        EXPECT_TRUE(ReadConfig().contains("[Window]\n")) << ReadConfig().constData();
+    }
+}
+
+// A name that is not UTF-8, as a shell hands it over: the file plays, and
+// the caption shows a replacement character for the byte.
+TEST_F(ProgramTest, PlaysAFileWhoseNameIsNotUtf8)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("cd \"$1\" && cp \"$0\" \"$(printf 'caf\\351.mkv')\""),
+                           redClip(), folder.path()}),
+        0);
+    player.setWorkingDirectory(folder.path());
+    // QProcess would encode the name as UTF-8; the shell passes the byte.
+    ASSERT_NO_FATAL_FAILURE(
+        Launch({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'caf\\351.mkv')\""),
+                QStringLiteral(QUORVIN_PROGRAM)},
+               "caf\xEF\xBF\xBD.mkv - Quorvin Video Player", QString(), QStringLiteral("/bin/sh")));
+    ExpectRedVideo();
+    requestClose(display.get(), window);
+    ExpectCleanEnd();
 }
 
 // A logout, kill or Ctrl+C ends the program as closing its window does.

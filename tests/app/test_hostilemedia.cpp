@@ -23,9 +23,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <set>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -706,3 +709,113 @@ TEST_F(HostileMediaTest, AddressesThatStopSendingSayOpeningUntilStop)
 }
 
 } // namespace
+
+// The engine reads "fdclose://N" and "fd://N" as this very process's
+// descriptor N (the X connection, say) and knows other protocols no person
+// means. Such a name, from the playlist or anywhere else, never reaches it:
+// the window says it cannot play the name, and the descriptor stays open
+// and unread. A local playlist or EDL file naming one is opened, but the
+// engine does not follow that name.
+TEST_F(HostileMediaTest, EngineProtocolsInNamesNeverReachTheEngine)
+{
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ASSERT_EQ(::write(pair[1], "x", 1), 1);
+    // Closed, so an engine that reads it meets the end rather than a wait.
+    ::close(pair[1]);
+    const QString fd = QString::number(pair[0]);
+    auto expectUntouched = [&] {
+        char byte = 0;
+        EXPECT_NE(::fcntl(pair[0], F_GETFD), -1) << "descriptor closed";
+        EXPECT_EQ(::recv(pair[0], &byte, 1, MSG_PEEK | MSG_DONTWAIT), 1) << "descriptor read";
+    };
+
+    const QString refused[] = {
+        QStringLiteral("fdclose://") + fd,
+        QStringLiteral("fd://") + fd,
+        QStringLiteral("FdClose://") + fd,
+        QStringLiteral("edl://fdclose://") + fd,
+        QStringLiteral("slice://0-1@fdclose://") + fd,
+        QStringLiteral("lavf://fd:") + fd,
+        QStringLiteral("memory://not a film"),
+        QStringLiteral("av://lavfi:testsrc"),
+    };
+    for (const QString &name : refused) {
+        SCOPED_TRACE(name.toStdString());
+        QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+        form->playFile(name);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !loaded.isEmpty() || !ErrorText()->text().isEmpty(); }, 20000));
+        EXPECT_EQ(ErrorText()->text(),
+                  QStringLiteral("Cannot play %1: not a file or a supported address").arg(name));
+        EXPECT_TRUE(loaded.isEmpty());
+        expectUntouched();
+    }
+
+    const struct {
+        const char *name;
+        QByteArray text;
+    } indirect[] = {
+        {"list.m3u", "#EXTM3U\nfdclose://" + fd.toUtf8() + "\n"},
+        {"cut.edl", "# mpv EDL v0\nfdclose://" + fd.toUtf8() + ",0,1\n"},
+    };
+    for (const auto &file : indirect) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder.filePath(QLatin1String(file.name));
+        ASSERT_TRUE(writeFileBytes(path, file.text));
+        PlayAndSettle(path);
+        expectUntouched();
+    }
+    ::close(pair[0]);
+    ExpectGoodFilePlays();
+}
+
+// A name with a NUL byte would reach the engine cut at it, and the window
+// would show one file while another plays.
+TEST_F(HostileMediaTest, ANameHoldingANulByteIsRefusedNotCut)
+{
+    const QString clip = testmedia::VideoWithAudio(10);
+    const QString name = clip + QChar(0) + QStringLiteral("/other/film.mkv");
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+    form->playFile(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !ErrorText()->text().isEmpty(); },
+                                20000));
+    EXPECT_TRUE(loaded.isEmpty()) << "played "
+                                  << form->player()->propertyString("path").toStdString();
+    EXPECT_EQ(ErrorText()->text(),
+              QStringLiteral("Cannot play %1\u2400/other/film.mkv: not a file or a supported "
+                             "address")
+                  .arg(clip));
+    ExpectGoodFilePlays();
+}
+
+// A name whose bytes are not UTF-8 (written on a system with another code
+// page) arrives with each such byte held as U+DC80 + byte. The engine gets
+// the name's real bytes and plays that file; the caption shows a
+// replacement character. A playlist file holds UTF-8 only, so saving one
+// that lists the name refuses and says why rather than write another name.
+TEST_F(HostileMediaTest, ANameThatIsNotUtf8PlaysTheRealFile)
+{
+    const QByteArray bytes = QFile::encodeName(folder.path()) + "/caf\xE9.mkv";
+    {
+        const QByteArray clip = readFileBytes(testmedia::VideoWithAudio(10));
+        const int out = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_NE(out, -1);
+        ASSERT_EQ(::write(out, clip.constData(), size_t(clip.size())), clip.size());
+        ::close(out);
+    }
+    const QString name =
+        folder.path() + QStringLiteral("/caf") + QChar(0xDCE9) + QStringLiteral(".mkv");
+    EXPECT_FALSE(PlayAndSettle(name)) << ErrorText()->text().toStdString();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("caf\uFFFD.mkv") + TitleSuffix);
+    EXPECT_EQ(form->playlist().entries(), QStringList{name});
+
+    const QString answer = folder.filePath(QStringLiteral("names.qpl"));
+    form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
+    MessageBoxAnswerer boxes;
+    form->savePlaylist();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("UTF-8")))
+        << boxes.texts.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(answer));
+}

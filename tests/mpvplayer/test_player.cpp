@@ -56,6 +56,7 @@ TEST_F(PlayerTest, StartupOptionsReachTheEngine)
         {"gpu-api", "opengl"},
         {"gpu-sw", "no"},
         {"audio-fallback-to-null", "yes"},
+        {"load-unsafe-playlists", "no"},
         {"pause", "no"},
         {"keepaspect", "yes"},
     };
@@ -68,8 +69,8 @@ TEST_F(PlayerTest, StartupOptionsReachTheEngine)
 TEST_F(PlayerTest, FlagOptionsFollowTheDefaults)
 {
     const QStringList defaults{
-        "hr-seek-framedrop=no", "hr-seek=yes",   "hwdec=no", "keep-open=always",
-        "seekbarkeyframes=no",  "vd-lavc-dr=no", "ytdl=yes"};
+        "hr-seek-framedrop=no",     "hr-seek=yes",         "hwdec=no",      "keep-open=always",
+        "load-unsafe-playlists=no", "seekbarkeyframes=no", "vd-lavc-dr=no", "ytdl=yes"};
     EXPECT_EQ(player->options(), defaults);
     const QStringList platform{"input-vo-keyboard=no", "input-cursor=no",
                                "cursor-autohide=no",   "vo=gpu,x11",

@@ -16,6 +16,28 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// The window's title in UTF-8 (_NET_WM_NAME); empty when it has none. The
+// older WM_NAME cannot hold every character (a U+FFFD, say).
+inline QByteArray utf8Title(Display *display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QByteArray title;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096,
+                           False, XInternAtom(display, "UTF8_STRING", False), &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (format == 8) {
+            title = QByteArray(reinterpret_cast<const char *>(data), qsizetype(count));
+        }
+        XFree(data);
+    }
+    return title;
+}
+
 // The window whose title is exactly `title`, searched depth-first.
 inline Window findWindow(Display *display, Window from, const QByteArray &title)
 {
@@ -26,6 +48,9 @@ inline Window findWindow(Display *display, Window from, const QByteArray &title)
         if (match) {
             return from;
         }
+    }
+    if (utf8Title(display, from) == title) {
+        return from;
     }
     Window root = 0;
     Window parent = 0;

@@ -1,6 +1,7 @@
 #include "mainwindow/displaytext.h"
 
 #include <cmath>
+#include <mpvplayer/localname.h>
 
 namespace displaytext {
 
@@ -15,7 +16,7 @@ QString fileNamePart(const QString &path)
 
 QString visibleText(const QString &text)
 {
-    QString shown = text;
+    QString shown = localname::shown(text);
     for (QChar &c : shown) {
         const char16_t code = c.unicode();
         if (code < 0x20) {

@@ -14,7 +14,8 @@ QString fileNamePart(const QString &path);
 
 // The text with every control character made visible: C0 controls and DEL
 // as their control pictures (U+2400 to U+2421, a line feed as U+240A), the
-// other controls and the line and paragraph separators as U+FFFD.
+// other controls and the line and paragraph separators as U+FFFD, and so
+// are the bytes of a name that are not UTF-8 (see localname.h).
 QString visibleText(const QString &text);
 
 // "NAME - Quorvin Video Player", NAME with its control characters made visible.

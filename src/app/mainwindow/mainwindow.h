@@ -88,7 +88,9 @@ public:
     void closeUnattended();
     // Pushes the subtitle style held by the configuration dialog to the engine.
     void applySubtitleStyle();
-    // Starts a file or URL and brings the window in line with it.
+    // Starts a file or URL and brings the window in line with it. A name
+    // that is neither a local file nor an address the player opens (see
+    // mediaaddress.h) is refused: the strip says so and nothing else changes.
     void playFile(const QString &path);
     // Adds an entry unless present (ignoring case) and selects its row.
     void addToPlaylist(const QString &entry, bool showPanel);
@@ -171,6 +173,8 @@ private:
     void handleFileEnd(int32_t reason);
     // Says why the file did not play and shows that nothing plays.
     void showPlaybackFailure(const QString &reason);
+    // Tells why the name cannot be played and answers true, when it cannot.
+    bool refusesToPlay(const QString &path);
     void stopPlayback();
     // No file is open: no length, position 0, the engine paused and the play
     // picture shown.

@@ -7,10 +7,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <mpvplayer/localname.h>
+#include <mpvplayer/mediaaddress.h>
 #include <mpvplayer/mpvplayer.h>
 
 void MainWindow::playFile(const QString &path)
 {
+    if (refusesToPlay(path)) {
+        return;
+    }
     m_loading = true;
     m_playbackFailed = false;
     clearStrip();
@@ -43,6 +48,25 @@ void MainWindow::openFile()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
     if (!path.isEmpty()) {
-        playFile(path);
+        // The dialog decodes a name that is not UTF-8 with U+FFFD for its
+        // bytes; the real file is found again.
+        playFile(localname::recovered(path));
     }
+}
+
+bool MainWindow::refusesToPlay(const QString &path)
+{
+    if (mediaaddress::engineName(path)) {
+        return false;
+    }
+    // Whatever plays goes on: nothing was handed to the engine. The whole
+    // name is shown, since its last part ("3" of "fdclose://3") says little.
+    const QString text = QStringLiteral("Cannot play %1: %2")
+                             .arg(displaytext::visibleText(path), mediaaddress::RefusalReason);
+    m_playbackErrorLabel->setText(text);
+    m_playbackErrorLabel->setToolTip(displaytext::visibleText(path));
+    if (!m_statusStrip->isVisible()) {
+        showNotice(text); // fullscreen hides the strip
+    }
+    return true;
 }

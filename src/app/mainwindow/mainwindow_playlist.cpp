@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <algorithm>
 #include <mpv/client.h>
+#include <mpvplayer/localname.h>
 
 namespace {
 
@@ -193,6 +194,18 @@ void MainWindow::savePlaylist()
                 .arg(displaytext::visibleText(*broken)));
         return;
     }
+    // The file is UTF-8 text: a name whose bytes are not UTF-8 would be
+    // written as another name.
+    const auto notUtf8 = std::find_if(entries.begin(), entries.end(), [](const QString &entry) {
+        return localname::holdsBytes(entry);
+    });
+    if (notUtf8 != entries.end()) {
+        showPlaylistError(
+            QStringLiteral("The playlist was not saved: a playlist file holds UTF-8 text, and "
+                           "this name is not UTF-8:\n%1")
+                .arg(displaytext::visibleText(*notUtf8)));
+        return;
+    }
     QString error;
     if (!playlistfile::writeFile(playlistfile::withExtension(chosen), entries, &error)) {
         showPlaylistError(error);
@@ -222,6 +235,12 @@ void MainWindow::takeLoadedPlaylist()
         return;
     case playlistfile::ReadResult::Status::Ok:
         break;
+    }
+    if (result.entriesWithNul > 0) {
+        showPlaylistError(
+            QStringLiteral("%1 of the playlist's names held a NUL byte, which no file name "
+                           "holds; they were left out")
+                .arg(result.entriesWithNul));
     }
     const qsizetype count = result.playlist.size();
     // One step however long the list: the grid is told once, not per entry.

@@ -150,6 +150,7 @@ ReadResult readFile(const QString &path)
     }
     result.status = ReadResult::Status::Ok;
     result.entries = std::move(*entries);
+    result.entriesWithNul = takeOutEntriesWithNul(result.entries);
     return result;
 }
 
@@ -168,6 +169,11 @@ bool writeFile(const QString &path, const QStringList &entries, QString *errorTe
         return false;
     }
     return true;
+}
+
+qsizetype takeOutEntriesWithNul(QStringList &entries)
+{
+    return entries.removeIf([](const QString &entry) { return entry.contains(QChar(0)); });
 }
 
 QString withExtension(const QString &fileName)

@@ -27,7 +27,13 @@ struct ReadResult {
     Status status = Status::Unreadable;
     QStringList entries; // when Ok
     QString errorText;   // when Unreadable: names the file and the system's reason
+    // Entries left out because they held a NUL byte: no file name holds one,
+    // and the engine would read such a name cut short, as another file.
+    qsizetype entriesWithNul = 0;
 };
+
+// Takes the entries holding a NUL character out of the list; answers how many.
+qsizetype takeOutEntriesWithNul(QStringList &entries);
 
 // Reads and parses the file at path.
 ReadResult readFile(const QString &path);

@@ -24,6 +24,7 @@ bool PlaylistLoader::load(const QString &path)
         result.status = read.status;
         result.path = path;
         result.errorText = std::move(read.errorText);
+        result.entriesWithNul = read.entriesWithNul;
         if (read.status == playlistfile::ReadResult::Status::Ok) {
             result.playlist = Playlist::fromEntries(std::move(read.entries));
         }

@@ -18,8 +18,9 @@ public:
     struct Result {
         playlistfile::ReadResult::Status status = playlistfile::ReadResult::Status::Unreadable;
         QString path;
-        Playlist playlist; // when Ok
-        QString errorText; // when Unreadable
+        Playlist playlist;            // when Ok
+        QString errorText;            // when Unreadable
+        qsizetype entriesWithNul = 0; // left out of the playlist
     };
 
     explicit PlaylistLoader(QObject *parent = nullptr);

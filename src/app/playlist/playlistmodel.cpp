@@ -1,6 +1,7 @@
 #include "playlistmodel.h"
 
 #include <limits>
+#include <mpvplayer/localname.h>
 
 PlaylistModel::PlaylistModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -62,7 +63,7 @@ QVariant PlaylistModel::data(const QModelIndex &index, int role) const
     if (index.column() == NumberColumn) {
         return QString::number(index.row() + 1);
     }
-    return m_playlist.at(index.row());
+    return localname::shown(m_playlist.at(index.row()));
 }
 
 QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <mpvplayer/localname.h>
 
 PlaylistPanel::PlaylistPanel(QWidget *parent)
     : QWidget(parent), m_model(new PlaylistModel(this)), m_view(new QTableView(this)),
@@ -134,6 +135,22 @@ bool PlaylistPanel::viewportMouseEvent(QEvent *event)
     }
 }
 
+namespace {
+
+// The file's name as its bytes spell it: QUrl::toLocalFile turns the bytes of
+// a name that is not UTF-8 ("%E9") into U+FFFD.
+QString localFile(const QUrl &url)
+{
+#ifdef Q_OS_WIN
+    return url.toLocalFile();
+#else
+    return localname::fromBytes(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+}
+
+} // namespace
+
 QStringList PlaylistPanel::droppedFiles(const QMimeData *mime)
 {
     QStringList files;
@@ -142,7 +159,12 @@ QStringList PlaylistPanel::droppedFiles(const QMimeData *mime)
     }
     const QList<QUrl> urls = mime->urls();
     for (const QUrl &url : urls) {
-        files.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+        const QString file = url.isLocalFile() ? localFile(url) : url.toString();
+        // No file name holds a NUL (a "%00" in the address): the engine
+        // would read the name cut there, as another file.
+        if (!file.contains(QChar(0))) {
+            files.append(file);
+        }
     }
     return files;
 }

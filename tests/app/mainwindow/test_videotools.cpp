@@ -2,6 +2,7 @@
 // window with the real engine.
 #include "controls.h"
 #include "filebytes.h"
+#include "fileserver.h"
 #include "libmpv_binding.h"
 #include "media.h"
 #include "videotools/filecopier.h"
@@ -454,7 +455,9 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
         }
     });
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    PlayAndWait(QStringLiteral("av://lavfi:color=c=red:size=320x240:rate=25"));
+    FileServer server(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(server.ready());
+    PlayAndWait(QStringLiteral("http://127.0.0.1:%1/red.mkv").arg(server.port()));
     WaitForVideo();
     SetLocation(0, QString());
     control<QAction>(form, "MenuItem22")->trigger();
@@ -506,7 +509,9 @@ TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
     EXPECT_TRUE(dialogs.empty()) << "nothing started yet";
     EXPECT_TRUE(notices.isEmpty());
 
-    PlayAndWait(QStringLiteral("av://lavfi:color=c=red:size=320x240:rate=25"));
+    FileServer server(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(server.ready());
+    PlayAndWait(QStringLiteral("http://127.0.0.1:%1/red.mkv").arg(server.port()));
     control<QAction>(form, "MenuItem3")->trigger();
     EXPECT_TRUE(dialogs.empty()) << "a stream";
     EXPECT_TRUE(LastNotice().contains(QLatin1String("Only local files can be saved")))

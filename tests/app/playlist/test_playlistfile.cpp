@@ -172,6 +172,18 @@ TEST_F(PlaylistFileDisk, SavedFileReadsBackAndReplacesTheOldOne)
     EXPECT_EQ(read.entries, (QStringList{QStringLiteral("a.mkv"), ete}));
 }
 
+// A name with a NUL byte would reach the engine cut at it, as another file:
+// it is left out when read, and counted.
+TEST_F(PlaylistFileDisk, NamesHoldingNulAreLeftOutAndCounted)
+{
+    const QString file = path("nul.qpl");
+    writeBytes(file, bytes("**QVP Playlist**\r\nclip.mkv\0/other/film.mkv\r\nb.mkv\r\n\0\r\n", 54));
+    const playlistfile::ReadResult read = playlistfile::readFile(file);
+    EXPECT_EQ(read.status, playlistfile::ReadResult::Status::Ok);
+    EXPECT_EQ(read.entries, QStringList{QStringLiteral("b.mkv")});
+    EXPECT_EQ(read.entriesWithNul, 2);
+}
+
 TEST_F(PlaylistFileDisk, UnreadableFileNamesTheFileAndTheReason)
 {
     const QString file = path("missing.qpl");

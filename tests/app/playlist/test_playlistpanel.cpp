@@ -195,6 +195,28 @@ TEST_F(PlaylistPanelTest, DroppedFilesAreReportedInDropOrder)
     EXPECT_EQ(dropped.at(0).at(0).toStringList(), (QStringList{"/m/b c.mkv", "/m/a.mkv"}));
 }
 
+// A file manager spells a name's bytes in %-escapes. Bytes that are not
+// UTF-8 come through held as U+DC80 + byte, so the real file can be opened;
+// a NUL, which no file name holds, leaves that name out.
+TEST_F(PlaylistPanelTest, DroppedNamesKeepTheirBytes)
+{
+    QSignalSpy dropped(&m_panel, &PlaylistPanel::filesDropped);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file:///m/caf%E9.mkv"),
+                  QUrl::fromEncoded("file:///m/clip.mkv%00/other/film.mkv"),
+                  QUrl::fromEncoded("file:///m/caf%C3%A9.mkv")});
+    const QPoint at = view()->viewport()->mapTo(&m_panel, rowCentre(0));
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&m_panel, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&m_panel, &drop);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(),
+              (QStringList{QStringLiteral("/m/caf") + QChar(0xDCE9) + QStringLiteral(".mkv"),
+                           QStringLiteral("/m/café.mkv")}));
+}
+
 TEST(PlaylistLoader, LoadsOffTheGuiThreadAndHandsOverTheDeDuplicatedList)
 {
     QTemporaryDir dir;

@@ -16,8 +16,9 @@ enum class RenderMode : int32_t { Embedding = 0, OpenGL = 1, SDL = 2 };
 
 enum class LogLevel : int32_t { No = 0, Fatal, Error, Warn, Info, Status, Verbose, Debug, Trace };
 
-// One word of an engine command: a number, a single character or a text.
-using MpvCommandWord = std::variant<int32_t, QChar, QString>;
+// One word of an engine command: a number, a single character, a text, or
+// bytes that go as they are (a file name that is not UTF-8).
+using MpvCommandWord = std::variant<int32_t, QChar, QString, QByteArray>;
 using MpvCommand = std::vector<MpvCommandWord>;
 
 // A panel that plays media through one libmpv engine instance.
