@@ -2,7 +2,9 @@
 // it again. Besides what the sanitizers catch it checks that the changed value
 // reads back as written (up to its first line break, blanks around it
 // dropped), that every other entry reads as before, and that a second read
-// and write gives the same bytes.
+// and write gives the same bytes. Writing back what was read, as the program
+// does with every setting the user left alone, must give the file's own bytes,
+// whatever code page or NUL bytes they hold.
 #include "settings/inifile.h"
 
 #include <QList>
@@ -128,5 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     check(reread.toText() == written);
+
+    // A lone CR inside a value is a line break to writeString, which keeps
+    // what comes before it only: such a file is left out here.
+    IniFile untouched;
+    untouched.loadFromText(bytes);
+    bool cut = false;
+    for (const Entry &entry : candidates) {
+        const QString read = untouched.readString(entry.first, entry.second, QString());
+        cut = cut || read.contains(u'\r');
+        if (!read.isEmpty()) {
+            untouched.writeString(entry.first, entry.second, read);
+        }
+    }
+    check(cut || untouched.toText() == bytes);
     return 0;
 }

@@ -1,10 +1,15 @@
 // The ".qpl" reader on any bytes. Besides what the sanitizers catch it checks
 // that a list is only accepted under its header line, and that saving what
-// was read and reading it back gives the same entries.
+// was read and reading it back gives the same entries. Its names then meet
+// the rules for names: every line's bytes come back whole from the text a
+// name is held in, an entry holding NUL is taken out (and counted), and what
+// would reach the engine never holds a NUL.
 #include "playlist/playlistfile.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <mpvplayer/localname.h>
+#include <mpvplayer/mediaaddress.h>
 
 namespace {
 
@@ -45,9 +50,20 @@ bool hasLoneSurrogate(const QStringList &entries)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const QByteArray &line : bytes.split('\n')) {
+        check(localname::toBytes(localname::fromBytes(line)) == line);
+    }
     const std::optional<QStringList> entries = playlistfile::parse(bytes);
     if (!entries) {
         return 0;
+    }
+    QStringList kept = *entries;
+    const qsizetype withNul = playlistfile::takeOutEntriesWithNul(kept);
+    check(kept.size() + withNul == entries->size());
+    for (const QString &entry : kept) {
+        check(!entry.contains(QChar(0)));
+        const std::optional<QByteArray> engine = mediaaddress::engineName(entry);
+        check(!engine || (!engine->isEmpty() && !engine->contains('\0')));
     }
     const QByteArrayView view(bytes);
     const bool utf16 = view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF");
