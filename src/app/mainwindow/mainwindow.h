@@ -88,9 +88,9 @@ public:
     void applySubtitleStyle();
     // Starts a file or URL and brings the window in line with it.
     void playFile(const QString &path);
-    // Adds an entry unless present (ignoring case) and selects its row.
+    // Adds an entry unless its name is present and selects its row.
     void addToPlaylist(const QString &entry, bool showPanel);
-    // The index of an entry, compared ignoring case; -1 when absent.
+    // The index of an entry, names compared by the playlist's rule; -1 when absent.
     qsizetype playlistIndexOf(const QString &entry) const;
     void enterFullscreen();
     void leaveFullscreen();

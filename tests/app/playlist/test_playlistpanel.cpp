@@ -31,8 +31,12 @@ TEST(PlaylistModel, EmptyRowsBeforeTheFirstEntryAndAfterClear)
     EXPECT_EQ(model.add(QStringLiteral("C:\\a b,c.mp4")), 0);
     EXPECT_EQ(shownRows(model), (QStringList{"1|C:\\a b,c.mp4"}));
     EXPECT_EQ(model.add(QStringLiteral("/x.mkv")), 1);
-    EXPECT_EQ(model.add(QStringLiteral("c:\\A B,C.MP4")), 0);
+    EXPECT_EQ(model.add(QStringLiteral("C:\\a b,c.mp4")), 0);
     EXPECT_EQ(shownRows(model), (QStringList{"1|C:\\a b,c.mp4", "2|/x.mkv"}));
+    // A name in other letter case is another file where the system tells case apart.
+    const bool caseBlind = platformNameCase() == NameCase::Folded;
+    EXPECT_EQ(model.add(QStringLiteral("c:\\A B,C.MP4")), caseBlind ? 0 : 2);
+    EXPECT_EQ(model.rowCount(), caseBlind ? 2 : 3);
 
     model.clear();
     EXPECT_EQ(shownRows(model), (QStringList{"|"}));
@@ -139,7 +143,7 @@ TEST_F(PlaylistPanelTest, DraggedRowTakesItsNewPlaceAndNumbersFollow)
     drag(0, 2);
     EXPECT_EQ(shownRows(*m_panel.model()),
               (QStringList{"1|b.mkv", "2|c.mkv", "3|a.mkv", "4|d.mkv"}));
-    EXPECT_EQ(m_panel.model()->playlist().indexOf(QStringLiteral("A.MKV")), 2);
+    EXPECT_EQ(m_panel.model()->playlist().indexOf(QStringLiteral("a.mkv")), 2);
     EXPECT_EQ(m_panel.model()->playlist().nextIndex(QStringLiteral("a.mkv")), 3);
     EXPECT_EQ(view()->selectionModel()->selectedRows(),
               QModelIndexList{view()->model()->index(2, 0)});
@@ -204,10 +208,10 @@ TEST(PlaylistLoader, LoadsOffTheGuiThreadAndHandsOverTheDeDuplicatedList)
         playlistfile::ReadResult::Status status;
         QStringList entries;
     } cases[] = {
-        {"good.qpl",
-         "**QVP Playlist**\r\nA.mkv\r\nb.mkv\r\na.MKV\r\n",
+        {"good.qpl", "**QVP Playlist**\r\nA.mkv\r\nb.mkv\r\na.MKV\r\n",
          playlistfile::ReadResult::Status::Ok,
-         {"A.mkv", "b.mkv"}},
+         platformNameCase() == NameCase::Folded ? QStringList{"A.mkv", "b.mkv"}
+                                                : QStringList{"A.mkv", "b.mkv", "a.MKV"}},
         {"bad.qpl", "not a playlist\r\n", playlistfile::ReadResult::Status::NotAPlaylist, {}},
         {"missing.qpl", "", playlistfile::ReadResult::Status::Unreadable, {}},
     };
@@ -228,7 +232,7 @@ TEST(PlaylistLoader, LoadsOffTheGuiThreadAndHandsOverTheDeDuplicatedList)
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.path, path);
         EXPECT_EQ(result.playlist.entries(), c.entries) << c.name;
-        EXPECT_EQ(result.playlist.indexOf(QStringLiteral("B.MKV")), c.entries.indexOf("b.mkv"));
+        EXPECT_EQ(result.playlist.indexOf(QStringLiteral("b.mkv")), c.entries.indexOf("b.mkv"));
         EXPECT_EQ(result.errorText.isEmpty(),
                   c.status != playlistfile::ReadResult::Status::Unreadable);
     }
