@@ -6,6 +6,7 @@
 #include "media.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
+#include "rightpress.h"
 #include "shownrows.h"
 #include "widgets/splitterbar.h"
 #include "windowfixture.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -293,7 +295,7 @@ TEST_F(WindowPlaylistTest, EngineWindowDoesNotTakeDropsFromTheWindow)
     }
 }
 
-TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
+TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
 {
     const QString first = testmedia::VideoWithAudio(2);
     const QString second = testmedia::VideoWithAudio(3);
@@ -311,19 +313,29 @@ TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
 
     form->addToPlaylist(first, false);
     form->addToPlaylist(second, false);
-    const struct {
-        Qt::MouseButton button;
-        int row;
-        QString expected;
-    } presses[] = {{Qt::LeftButton, 1, second}, {Qt::RightButton, 0, first}};
-    for (const auto &press : presses) {
-        SCOPED_TRACE(press.row);
-        StartAndWait([&] { QTest::mousePress(rows, press.button, {}, RowCentre(press.row)); });
-        QTest::mouseRelease(rows, press.button, {}, RowCentre(press.row));
-        CloseMenus();
-        EXPECT_EQ(form->currentFile(), press.expected);
-        EXPECT_EQ(form->player()->fileName(), press.expected);
-    }
+    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->player()->fileName(), first);
+
+    // A right press on the other row, as on the way to Save Playlist: the row
+    // is selected, the menu opens, and the film plays on undisturbed.
+    rightPress(rows, RowCentre(1));
+    EXPECT_EQ(QApplication::activePopupWidget(),
+              static_cast<QWidget *>(form->findChild<QMenu *>(QStringLiteral("PopupMenu2"))));
+    EXPECT_EQ(selectedRow(), 1);
+    CloseMenus();
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->player()->fileName(), first);
+
+    // A left press on it plays it, as it always did.
+    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(1)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_EQ(form->currentFile(), second);
+    EXPECT_EQ(form->player()->fileName(), second);
+    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
 
     // Below the last entry, and on the header: nothing starts.
     const QPoint belowLast =

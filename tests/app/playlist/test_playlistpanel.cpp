@@ -4,6 +4,7 @@
 #include "playlist/playlistloader.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/playlistpanel.h"
+#include "rightpress.h"
 #include "shownrows.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ TEST_F(PlaylistPanelTest, GridIsNamedAndItsColumnsAreFortyAndTheRest)
     EXPECT_EQ(view()->columnWidth(1), view()->viewport()->width() - 40);
 }
 
-TEST_F(PlaylistPanelTest, AnyButtonOnADataRowActivatesItAndNothingElseDoes)
+TEST_F(PlaylistPanelTest, ALeftPressOnADataRowActivatesItARightPressSelectsAndOpensTheMenu)
 {
     QSignalSpy activated(&m_panel, &PlaylistPanel::entryActivated);
     // Before any entry: the four empty rows do nothing.
@@ -97,7 +98,7 @@ TEST_F(PlaylistPanelTest, AnyButtonOnADataRowActivatesItAndNothingElseDoes)
         const char *where;
         QWidget *widget;
         QPoint pos;
-        int expected; // -1: nothing
+        int entry; // -1: none there
     } places[] = {
         {"header", view()->horizontalHeader(), header, -1},
         {"first row", view()->viewport(), rowCentre(0), 0},
@@ -106,17 +107,37 @@ TEST_F(PlaylistPanelTest, AnyButtonOnADataRowActivatesItAndNothingElseDoes)
          view()->visualRect(view()->model()->index(1, 0)).center(), 1},
         {"below the rows", view()->viewport(), below, -1},
     };
-    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        for (const auto &p : places) {
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.where);
+        activated.clear();
+        QTest::mousePress(p.widget, Qt::LeftButton, {}, p.pos);
+        QTest::mouseRelease(p.widget, Qt::LeftButton, {}, p.pos);
+        if (p.entry < 0) {
+            EXPECT_EQ(activated.count(), 0);
+        } else {
+            ASSERT_EQ(activated.count(), 1);
+            EXPECT_EQ(activated.at(0).at(0).toInt(), p.entry);
+        }
+
+        // A right press is for the menu (saving the list must not start a
+        // row): it selects the row under it and plays nothing; nor does the
+        // middle button.
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
             activated.clear();
-            QTest::mousePress(p.widget, button, {}, p.pos);
-            QTest::mouseRelease(p.widget, button, {}, p.pos);
-            if (p.expected < 0) {
-                EXPECT_EQ(activated.count(), 0) << p.where << " button " << button;
+            view()->selectRow(p.entry < 0 ? 1 : (p.entry + 1) % 3);
+            if (button == Qt::RightButton) {
+                rightPress(p.widget, p.pos);
             } else {
-                ASSERT_EQ(activated.count(), 1) << p.where << " button " << button;
-                EXPECT_EQ(activated.at(0).at(0).toInt(), p.expected) << p.where;
+                QTest::mousePress(p.widget, button, {}, p.pos);
+                QTest::mouseRelease(p.widget, button, {}, p.pos);
             }
+            EXPECT_EQ(activated.count(), 0) << "button " << button;
+            if (button == Qt::RightButton && p.entry >= 0) {
+                EXPECT_EQ(view()->selectionModel()->selectedRows(),
+                          QModelIndexList{view()->model()->index(p.entry, 0)});
+                EXPECT_TRUE(m_panel.contextMenu()->isVisible());
+            }
+            m_panel.contextMenu()->hide();
         }
     }
 
