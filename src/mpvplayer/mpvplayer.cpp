@@ -2,6 +2,7 @@
 #include "mpvproperties.h"
 #include "render/openglrenderer.h" // render
 #include "render/sdlrenderer.h"    // render
+#include "speedfilter.h"
 #include "threadevent.h"
 #include "videofilters.h"
 
@@ -176,6 +177,7 @@ void MpvPlayer::startEngine()
         releaseLibrary();
         return;
     }
+    m_olderSpeedFilter = speedfilter::needsOlderFilter(libmpv.mpv_client_api_version());
     m_appliedOptions = startupOptions();
     // render: the render-API modes draw through our renderer; the engine's own
     // outputs would open a top-level window of theirs.

@@ -3,6 +3,7 @@
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
 #include "playbackmath.h"
+#include "speedfilter.h"
 
 #include <QByteArray>
 #include <mpvplayer/mediaaddress.h>
@@ -297,7 +298,24 @@ void MpvPlayer::setAbLoop(int32_t startMs, int32_t endMs, int32_t count)
 
 void MpvPlayer::setSpeed(uint16_t percent)
 {
-    setPropertyDouble(mpvprop::Speed, playbackmath::percentToFactor(percent));
+    const double factor = playbackmath::percentToFactor(percent);
+    if (!m_initialized || !m_olderSpeedFilter) {
+        setPropertyDouble(mpvprop::Speed, factor);
+        return;
+    }
+    // Ordered so that no moment has the speed away from 1x without the older
+    // filter in the chain, for the engine would then insert its own.
+    const QString filters = QString::fromLatin1(mpvprop::AudioFilters) + u'=';
+    if (factor == 1.0) {
+        setPropertyDouble(mpvprop::Speed, factor);
+        applyOption(filters + speedfilter::chain(factor));
+        return;
+    }
+    applyOption(filters + speedfilter::chain(factor));
+    if (m_lastError != 0) {
+        return; // no safe filter to keep the pitch: the speed stays as it was
+    }
+    setPropertyDouble(mpvprop::Speed, factor);
 }
 
 uint8_t MpvPlayer::volume()

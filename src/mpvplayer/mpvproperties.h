@@ -19,6 +19,7 @@ inline constexpr const char *EofReached = "eof-reached";
 inline constexpr const char *CacheBufferingState = "cache-buffering-state";
 inline constexpr const char *Wid = "wid";
 inline constexpr const char *VideoFilters = "vf";
+inline constexpr const char *AudioFilters = "af";
 inline constexpr const char *FirstPlaylistEntryId = "playlist/0/id";
 inline constexpr const char *IdleActive = "idle-active";
 inline constexpr const char *VideoParams = "video-params";

@@ -249,12 +249,13 @@ TEST_F(LongRunTest, FileOpenDialogs)
 }
 
 // What the soak believes the playlist holds: entries kept once each, compared
-// ignoring case, in the order they came.
+// by the rule of this system, in the order they came.
 struct ExpectedPlaylist {
     QStringList entries;
     void add(const QString &entry)
     {
-        if (!entries.contains(entry, Qt::CaseInsensitive)) {
+        if (!entries.contains(entry, platformNameCase() == NameCase::Folded ? Qt::CaseInsensitive
+                                                                            : Qt::CaseSensitive)) {
             entries << entry;
         }
     }

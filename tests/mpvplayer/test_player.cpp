@@ -352,6 +352,29 @@ TEST_F(PlayerTest, SeekSpeedAndVolume)
     EXPECT_EQ(player->volume(), 0);
 }
 
+// A file of a few samples in six channels ends almost as it starts: at any
+// speed the menu offers, the engine's speed filter must come through its end
+// and the next format change without writing past its buffers (the sanitizer
+// build stops the test at the first such write).
+TEST_F(PlayerTest, AShortMultichannelFileEndsAtEverySpeed)
+{
+    const QString blip = testmedia::MultichannelBlip();
+    const QString clip = testmedia::VideoWithAudio(2);
+    for (const uint16_t percent : {25, 50, 75, 100, 125, 150, 200, 300, 400}) {
+        SCOPED_TRACE(percent);
+        PlayAndWait(clip);
+        player->setSpeed(percent);
+        // Twice: the second start is a format change after an end of file.
+        for (int round = 0; round < 2; ++round) {
+            PlayAndWait(blip);
+            ASSERT_TRUE(WaitFor([&] { return player->propertyFlag(mpvprop::EofReached); }))
+                << "the blip did not end";
+        }
+        EXPECT_DOUBLE_EQ(player->propertyDouble(mpvprop::Speed), percent / 100.0);
+        EXPECT_TRUE(player->isInitialized());
+    }
+}
+
 TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
 {
     // Video alone: the tests' null sound device stalls playback after a seek

@@ -5,10 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-// A window's control found by the name it has in the original design (its
-// objectName), so tests do not depend on the window's private members. A
-// missing or differently typed control fails the test there and then: the
-// exception ends the test before a null pointer is followed.
+// A window's control found by its objectName, so tests do not depend on the window's private
+// members. A missing or differently typed control fails the test there and then: the exception ends
+// the test before a null pointer is followed.
 template <typename T> T *control(const QObject *root, const char *objectName)
 {
     T *found = root ? root->findChild<T *>(QLatin1String(objectName)) : nullptr;

@@ -50,6 +50,14 @@ QString VideoWithAudio(int seconds)
                  QStringLiteral("mp2"), QStringLiteral("-shortest")});
 }
 
+QString MultichannelBlip()
+{
+    return Clip(QStringLiteral("blip-6ch.flac"),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=1000:duration=0.0001"), QStringLiteral("-ac"),
+                 QStringLiteral("6")});
+}
+
 QString SolidColour(const QString &colour)
 {
     QString safe = colour;

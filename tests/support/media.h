@@ -29,6 +29,10 @@ QString SubtitleFile(const QString &text);
 // Audio alone: a sine tone, `seconds` long.
 QString AudioOnly(int seconds = 3);
 
+// Six channels of sine tone lasting 0.1 ms (a handful of samples): the
+// shortest audio a file can hold, with more channels than stereo.
+QString MultichannelBlip();
+
 // One video, two audio and one subtitle track, in that order.
 QString FourTracks();
 

@@ -32,10 +32,8 @@ class DetailsDialog;
 class UrlDialog;
 class TrackMenus;
 
-// Designer names (those of the original designer description, kept as each
-// control's objectName) and what holds them now:
-//   classes: TForm1 -> MainWindow, TConfigDlg -> ConfigDialog, TInfoDlg -> DetailsDialog,
-//     TWebDlg -> UrlDialog, TAboutDlg -> AboutDialog, TMPVPlayer -> MpvPlayer.
+// Each control's objectName (how tests reach it) and the
+// member that holds it:
 //   MainWindow: mpv -> m_player, Panel3 -> m_controlPanel, StatusBar1 -> m_statusStrip,
 //     SG -> m_playlistGrid, Splitter1 -> m_playlistSplitter, CurTime -> m_positionLabel,
 //     Panel1 -> m_progressBar, Panel2 -> m_progressFill, TotalTime -> m_durationLabel,
@@ -52,7 +50,7 @@ class TrackMenus;
 //     PopupMenu1 -> m_speedMenu, PopupMenu2 -> m_playlistMenu, PopupMenu3 -> m_videoMenu,
 //     MenuItem42 -> m_popupScreenshotAction, MenuItem43 -> m_popupPlayAction,
 //     MenuItem41 -> m_popupPauseAction, MenuItem40 -> m_popupFullscreenAction.
-//     Added since (no designer name): PlaybackErrorText -> m_playbackErrorLabel.
+//     PlaybackErrorText -> m_playbackErrorLabel.
 //   ConfigDialog: RadioGroup1 -> m_locationGroup, Edit1 -> m_directoryEdit,
 //     GroupBox1 -> m_subtitleGroup, Label1 -> m_subtitlePreview, FontDialog1 -> m_fontDialog,
 //     Button1 -> m_okButton.
@@ -92,9 +90,9 @@ public:
     // that is neither a local file nor an address the player opens (see
     // mediaaddress.h) is refused: the strip says so and nothing else changes.
     void playFile(const QString &path);
-    // Adds an entry unless present (ignoring case) and selects its row.
+    // Adds an entry unless its name is present and selects its row.
     void addToPlaylist(const QString &entry, bool showPanel);
-    // The index of an entry, compared ignoring case; -1 when absent.
+    // The index of an entry, names compared by the playlist's rule; -1 when absent.
     qsizetype playlistIndexOf(const QString &entry) const;
     void enterFullscreen();
     void leaveFullscreen();

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QToolButton>
 #include <QtDebug>
 #include <mpvplayer/mpvplayer.h>
 
@@ -114,7 +115,10 @@ QString MainWindow::saveConfig()
     config.windowTop = bounds.y();
     config.windowWidth = bounds.width();
     config.windowHeight = bounds.height();
-    config.volume = currentVolume();
+    // Muting is no volume the user chose: the file keeps the one unmuting
+    // would give back, so the next start is not silent behind a loudspeaker
+    // that shows sound on.
+    config.volume = m_unmuteButton->isHidden() ? currentVolume() : m_savedVolume;
     writeAppConfig(ini, config);
     QString error;
     if (!ini.Save(path, &error)) {

@@ -4,25 +4,25 @@
 #include <algorithm>
 #include <limits>
 
-Playlist Playlist::fromEntries(QStringList entries)
+Playlist Playlist::fromEntries(QStringList entries, NameCase nameCase)
 {
-    Playlist list;
+    Playlist list(nameCase);
     qsizetype capacity = 16;
     while (capacity < entries.size() * 2) {
         capacity *= 2;
     }
     list.m_slots.resize(capacity);
     list.m_hashes.reserve(entries.size());
-    // Keep the first of each case-blind group and move the rest down over the
+    // Keep the first of each group of equal names and move the rest down over the
     // dropped ones in place, so that a million entries are never copied. The
     // index only ever points below `kept`, where the entries are final.
     list.m_entries = std::move(entries);
     QStringList &all = list.m_entries;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        const QString folded = all.at(i).toCaseFolded();
-        const quint32 hash = foldedHash(folded);
-        if (list.findSlot(folded, hash) >= 0) {
+        const QString key = list.comparedForm(all.at(i));
+        const quint32 hash = keyHash(key);
+        if (list.findSlot(key, hash) >= 0) {
             continue;
         }
         if (kept != i) {
@@ -37,15 +37,20 @@ Playlist Playlist::fromEntries(QStringList entries)
     return list;
 }
 
-quint32 Playlist::foldedHash(const QString &folded)
+QString Playlist::comparedForm(const QString &entry) const
+{
+    return m_nameCase == NameCase::Folded ? entry.toCaseFolded() : entry;
+}
+
+quint32 Playlist::keyHash(const QString &key)
 {
     // A fixed seed: the table never leaves the process, and a fixed seed keeps
     // benchmark figures repeatable.
-    const size_t h = qHash(QStringView(folded), size_t(0));
+    const size_t h = qHash(QStringView(key), size_t(0));
     return static_cast<quint32>(h ^ (quint64(h) >> 32));
 }
 
-qsizetype Playlist::findSlot(const QString &folded, quint32 hash) const
+qsizetype Playlist::findSlot(const QString &key, quint32 hash) const
 {
     if (m_slots.empty()) {
         return -1;
@@ -56,7 +61,7 @@ qsizetype Playlist::findSlot(const QString &folded, quint32 hash) const
         if (slot.row < 0) {
             return -1;
         }
-        if (slot.hash == hash && m_entries.at(slot.row).toCaseFolded() == folded) {
+        if (slot.hash == hash && comparedForm(m_entries.at(slot.row)) == key) {
             return static_cast<qsizetype>(i);
         }
     }
@@ -92,16 +97,16 @@ void Playlist::growIndex()
 
 qsizetype Playlist::indexOf(const QString &entry) const
 {
-    const QString folded = entry.toCaseFolded();
-    const qsizetype slot = findSlot(folded, foldedHash(folded));
+    const QString key = comparedForm(entry);
+    const qsizetype slot = findSlot(key, keyHash(key));
     return slot < 0 ? -1 : m_slots[slot].row;
 }
 
 qsizetype Playlist::add(const QString &entry)
 {
-    const QString folded = entry.toCaseFolded();
-    const quint32 hash = foldedHash(folded);
-    const qsizetype slot = findSlot(folded, hash);
+    const QString key = comparedForm(entry);
+    const quint32 hash = keyHash(key);
+    const qsizetype slot = findSlot(key, hash);
     if (slot >= 0) {
         return m_slots[slot].row;
     }

@@ -91,7 +91,10 @@ bool PlaylistPanel::viewportMouseEvent(QEvent *event)
         m_dragging = false;
         m_pressedEntry = mouse->button() == Qt::LeftButton ? entry : -1;
         m_pressPos = mouse->position().toPoint();
-        if (entry >= 0) {
+        // Only the left button plays. A right press is on its way to the
+        // menu (saving the list, say) and must not interrupt what plays; it
+        // selects the row, as the view does for any press.
+        if (entry >= 0 && mouse->button() == Qt::LeftButton) {
             emit entryActivated(entry);
         }
         return false;

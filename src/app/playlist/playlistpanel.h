@@ -31,7 +31,7 @@ public:
     static QStringList droppedFiles(const QMimeData *mime);
 
 signals:
-    // A mouse button, any of them, went down on the row of the entry at index.
+    // The left mouse button went down on the row of the entry at index.
     void entryActivated(int index);
     void saveRequested();
     void loadRequested();

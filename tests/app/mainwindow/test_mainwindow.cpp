@@ -336,6 +336,48 @@ TEST_F(WindowTest, MuteAndUnmuteBeforeAnyFileKeepTheStoredVolume)
     EXPECT_EQ(form->player()->volume(), 60);
 }
 
+TEST_F(WindowTest, ClosingWhileMutedStoresTheVolumeFromBeforeMuting)
+{
+    // Muting is not a volume the user chose: the next start plays at the one
+    // set before it, which is also what unmuting would have given back.
+    const struct {
+        const char *name;
+        bool playing;
+        int pressWhileMuted; // slider x pressed while muted, or -1
+    } cases[] = {{"before any file", false, -1},
+                 {"while a file plays", true, -1},
+                 {"slider pressed while muted", true, 60}};
+    const QString clip = testmedia::VideoWithAudio(2);
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        WriteConfig("[Audio]\nVolume=60\n");
+        Create();
+        Show();
+        if (item.playing) {
+            PlayAndWait(clip);
+        }
+        QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {},
+                          QPoint(30, 10));
+        QTest::mouseClick(control<QToolButton>(form, "SpeedButton3"), Qt::LeftButton);
+        ASSERT_TRUE(control<QToolButton>(form, "SpeedButton10")->isVisible());
+        if (item.pressWhileMuted >= 0) {
+            QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {},
+                              QPoint(item.pressWhileMuted, 10));
+        }
+        Close();
+        EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=35\n")) << ReadConfig().constData();
+
+        Create();
+        Show();
+        EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 30);
+        EXPECT_TRUE(control<QToolButton>(form, "SpeedButton3")->isVisible());
+        EXPECT_FALSE(control<QToolButton>(form, "SpeedButton10")->isVisible());
+        PlayAndWait(clip);
+        EXPECT_EQ(int{form->player()->volume()}, 35);
+        Close();
+    }
+}
+
 TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)
 {
     Create();
@@ -457,8 +499,8 @@ TEST_F(WindowTest, OpeningAFileShowsItsName)
     EXPECT_EQ(form->player()->propertyString("options/sub-font"), QStringLiteral("Arial"));
     EXPECT_EQ(form->player()->propertyDouble("options/sub-font-size"), 40.0);
 
-    // A second start of the same entry, in other letter case, adds no row.
-    form->addToPlaylist(clip.toUpper(), false);
+    // A second start of the same entry adds no row.
+    form->addToPlaylist(clip, false);
     EXPECT_EQ(form->playlist().size(), 1);
     EXPECT_EQ(control<QTableView>(form, "SG")->model()->rowCount(), 1);
 }

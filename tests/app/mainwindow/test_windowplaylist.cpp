@@ -6,6 +6,7 @@
 #include "media.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
+#include "rightpress.h"
 #include "shownrows.h"
 #include "widgets/splitterbar.h"
 #include "windowfixture.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -167,34 +169,41 @@ protected:
 
 } // namespace
 
-TEST_F(WindowPlaylistTest, OneEntryForTheSameNameInAnyLetterCase)
+// On this file system "a.mp4" and "A.MP4" are two files: each gets its row,
+// each plays under its own name, and the end of one moves on from its own row.
+TEST_F(WindowPlaylistTest, NamesDifferingOnlyInCaseAreTwoEntries)
 {
-    const QString clip = testmedia::VideoWithAudio(3);
+    const QString other = testmedia::VideoWithAudio(3);
     const struct {
         const char *first;
         const char *second;
     } names[] = {{"a.mp4", "A.MP4"}, {"été.mp4", "ÉTÉ.MP4"}};
-    const QString other = testmedia::VideoWithAudio(2);
     for (const auto &name : names) {
         SCOPED_TRACE(name.first);
         form->clearPlaylist();
         const QString first = Path(QString::fromUtf8(name.first));
         const QString second = Path(QString::fromUtf8(name.second));
-        ASSERT_TRUE(QFile::link(clip, first));
-        ASSERT_TRUE(QFile::link(clip, second));
+        ASSERT_TRUE(QFile::link(testmedia::VideoWithAudio(4), first));
+        ASSERT_TRUE(QFile::link(testmedia::VideoWithAudio(2), second));
 
         PlayAndWait(first);
         PlayAndWait(other);
         EXPECT_EQ(selectedRow(), 1);
+        QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
         PlayAndWait(second);
-        EXPECT_EQ(form->playlist().entries(), (QStringList{first, other}));
-        EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + first, "2|" + other}));
-        EXPECT_EQ(selectedRow(), 0);
-        // The engine plays the name given, the list keeps the first one.
+        EXPECT_EQ(form->playlist().entries(), (QStringList{first, other, second}));
+        EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + first, "2|" + other, "3|" + second}));
+        EXPECT_EQ(selectedRow(), 2);
         EXPECT_EQ(form->player()->fileName(), second);
-        EXPECT_EQ(form->currentFile(), second);
         // Starting files never shows the panel.
         EXPECT_FALSE(panelShown());
+
+        // The last row ended: nothing follows it, not the row after its twin.
+        ended.clear();
+        ASSERT_TRUE(ended.wait(15000));
+        EXPECT_FALSE(form->isLoading());
+        EXPECT_EQ(form->currentFile(), second);
+        EXPECT_EQ(form->player()->fileName(), second);
     }
 }
 
@@ -231,8 +240,9 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVisibleGridAreCollectedAndNonePlays)
     DropAt(control<QTableView>(form, "SG")->horizontalHeader(), QPoint(100, 5),
            {Path("b.MKV"), Path("d.mkv")});
 
-    EXPECT_EQ(form->playlist().entries(), files + QStringList{Path("d.mkv")});
-    EXPECT_EQ(selectedRow(), 3);
+    // "b.MKV" is a file of its own beside "b.mkv" here.
+    EXPECT_EQ(form->playlist().entries(), (files + QStringList{Path("b.MKV"), Path("d.mkv")}));
+    EXPECT_EQ(selectedRow(), 4);
     EXPECT_TRUE(panelShown());
     EXPECT_FALSE(form->player()->isInitialized());
     EXPECT_TRUE(form->currentFile().isEmpty());
@@ -285,7 +295,7 @@ TEST_F(WindowPlaylistTest, EngineWindowDoesNotTakeDropsFromTheWindow)
     }
 }
 
-TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
+TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
 {
     const QString first = testmedia::VideoWithAudio(2);
     const QString second = testmedia::VideoWithAudio(3);
@@ -303,19 +313,29 @@ TEST_F(WindowPlaylistTest, APressOnADataRowPlaysItAnyButton)
 
     form->addToPlaylist(first, false);
     form->addToPlaylist(second, false);
-    const struct {
-        Qt::MouseButton button;
-        int row;
-        QString expected;
-    } presses[] = {{Qt::LeftButton, 1, second}, {Qt::RightButton, 0, first}};
-    for (const auto &press : presses) {
-        SCOPED_TRACE(press.row);
-        StartAndWait([&] { QTest::mousePress(rows, press.button, {}, RowCentre(press.row)); });
-        QTest::mouseRelease(rows, press.button, {}, RowCentre(press.row));
-        CloseMenus();
-        EXPECT_EQ(form->currentFile(), press.expected);
-        EXPECT_EQ(form->player()->fileName(), press.expected);
-    }
+    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->player()->fileName(), first);
+
+    // A right press on the other row, as on the way to Save Playlist: the row
+    // is selected, the menu opens, and the film plays on undisturbed.
+    rightPress(rows, RowCentre(1));
+    EXPECT_EQ(QApplication::activePopupWidget(),
+              static_cast<QWidget *>(form->findChild<QMenu *>(QStringLiteral("PopupMenu2"))));
+    EXPECT_EQ(selectedRow(), 1);
+    CloseMenus();
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->player()->fileName(), first);
+
+    // A left press on it plays it, as it always did.
+    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(1)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_EQ(form->currentFile(), second);
+    EXPECT_EQ(form->player()->fileName(), second);
+    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
 
     // Below the last entry, and on the header: nothing starts.
     const QPoint belowLast =
@@ -495,7 +515,10 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
         QByteArray bytes;
         QStringList rows;
     } files[] = {
-        {"mixed.qpl", "\xEF\xBB\xBF**QVP Playlist**\nA.mkv\nb.mkv\na.MKV", {"1|A.mkv", "2|b.mkv"}},
+        // Names in two letter cases are two files here.
+        {"mixed.qpl",
+         "\xEF\xBB\xBF**QVP Playlist**\nA.mkv\nb.mkv\na.MKV",
+         {"1|A.mkv", "2|b.mkv", "3|a.MKV"}},
         // The header alone: the grid as Clear leaves it.
         {"empty.qpl", "**QVP Playlist**\r\n", {"|"}},
     };

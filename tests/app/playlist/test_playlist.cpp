@@ -1,24 +1,26 @@
-// The entry list's rules: case-blind lookup by Unicode case folding and
-// nothing else, add-unless-present, the end-of-file advance, and reordering
-// that keeps the lookup right.
+// The entry list's rules: lookup by the exact name or, where the file system
+// ignores case, by Unicode case folding, and nothing else; add-unless-present,
+// the end-of-file advance, and reordering that keeps the lookup right.
 #include "playlist/playlist.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The case-blind rule is the harder one for the index (the stored text is not
+// what is hashed), so the rules shared by both are tested under it.
 Playlist listOf(const QStringList &entries)
 {
-    Playlist list;
+    Playlist list(NameCase::Folded);
     for (const QString &e : entries) {
         list.add(e);
     }
     return list;
 }
 
-TEST(Playlist, LookupIgnoresCaseOnlyAndAddingATwinKeepsTheFirst)
+TEST(Playlist, FoldedLookupIgnoresCaseOnlyAndAddingATwinKeepsTheFirst)
 {
-    Playlist list;
+    Playlist list(NameCase::Folded);
     EXPECT_EQ(list.add(QStringLiteral("C:\\a.mp4")), 0);
     EXPECT_EQ(list.add(QStringLiteral("\u00C9T\u00C9.mkv")), 1);
     EXPECT_EQ(list.add(QStringLiteral("c:\\A.MP4")), 0);
@@ -87,7 +89,7 @@ TEST(Playlist, MoveReordersAndLookupFollows)
 TEST(Playlist, LookupStaysRightThroughGrowthAndManyMoves)
 {
     QStringList expected;
-    Playlist list;
+    Playlist list(NameCase::Folded);
     for (int i = 0; i < 5000; ++i) {
         const QString entry = QStringLiteral("/media/Film %1.MKV").arg(i);
         expected.append(entry);
@@ -123,11 +125,59 @@ TEST(Playlist, ClearForgetsEveryEntry)
 TEST(Playlist, FromEntriesKeepsTheFirstOfEachTwinInOrder)
 {
     const Playlist list = Playlist::fromEntries(
-        {"b", "A", "B", "a", "", "c", "", QStringLiteral("\u00C9"), QStringLiteral("\u00E9")});
+        {"b", "A", "B", "a", "", "c", "", QStringLiteral("\u00C9"), QStringLiteral("\u00E9")},
+        NameCase::Folded);
     EXPECT_EQ(list.entries(), (QStringList{"b", "A", "", "c", QStringLiteral("\u00C9")}));
     EXPECT_EQ(list.indexOf(QStringLiteral("C")), 3);
     EXPECT_EQ(list.indexOf(QStringLiteral("\u00E9")), 4);
     EXPECT_EQ(list.indexOf(QString()), 2);
+}
+
+// Where letter case makes another file, names that differ only in it are
+// separate entries, each found and advanced from by its own name.
+TEST(Playlist, ExactNamesKeepCaseTwinsApart)
+{
+    Playlist list(NameCase::Exact);
+    const struct {
+        QString entry;
+        qsizetype index;
+    } adds[] = {
+        {QStringLiteral("/v/a.mkv"), 0},
+        {QStringLiteral("/v/A.mkv"), 1},
+        {QStringLiteral("/v/\u00E9t\u00E9.mkv"), 2},
+        {QStringLiteral("/v/\u00C9T\u00C9.mkv"), 3},
+        {QStringLiteral("/v/A.mkv"), 1}, // the same name again
+        {QStringLiteral("/v/\u00DF.mkv"), 4},
+        {QStringLiteral("/v/ss.mkv"), 5}, // what "\u00DF" folds to
+    };
+    for (const auto &add : adds) {
+        EXPECT_EQ(list.add(add.entry), add.index) << add.entry.toStdString();
+    }
+    EXPECT_EQ(list.size(), 6);
+    EXPECT_EQ(list.indexOf(QStringLiteral("/V/A.MKV")), -1);
+    EXPECT_EQ(list.nextIndex(QStringLiteral("/v/a.mkv")), 1);
+    EXPECT_EQ(list.nextIndex(QStringLiteral("/v/A.mkv")), 2);
+    ASSERT_TRUE(list.move(1, 0));
+    EXPECT_EQ(list.indexOf(QStringLiteral("/v/A.mkv")), 0);
+    EXPECT_EQ(list.indexOf(QStringLiteral("/v/a.mkv")), 1);
+
+    EXPECT_EQ(Playlist::fromEntries({"b", "B", "b", "A", "a", "A"}, NameCase::Exact).entries(),
+              (QStringList{"b", "B", "A", "a"}));
+}
+
+// The rule a list takes when none is named: Linux file systems tell case apart.
+TEST(Playlist, ThisSystemsRule)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    const QStringList expected{"a.mkv"};
+#else
+    const QStringList expected{"a.mkv", "A.mkv"};
+#endif
+    Playlist list;
+    list.add(QStringLiteral("a.mkv"));
+    list.add(QStringLiteral("A.mkv"));
+    EXPECT_EQ(list.entries(), expected);
+    EXPECT_EQ(Playlist::fromEntries({"a.mkv", "A.mkv"}).entries(), expected);
 }
 
 } // namespace

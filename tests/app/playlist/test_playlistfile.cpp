@@ -51,7 +51,9 @@ TEST_P(PlaylistFileRead, EntriesOrRejection)
     const std::optional<QStringList> parsed = playlistfile::parse(c.file);
     ASSERT_EQ(parsed.has_value(), c.entries.has_value());
     if (parsed) {
-        EXPECT_EQ(Playlist::fromEntries(*parsed).entries(), *c.entries);
+        // Under the case-blind rule, so that the twins below show that a file
+        // read on Windows keeps one of each.
+        EXPECT_EQ(Playlist::fromEntries(*parsed, NameCase::Folded).entries(), *c.entries);
     }
 }
 

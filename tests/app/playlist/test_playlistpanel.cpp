@@ -4,6 +4,7 @@
 #include "playlist/playlistloader.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/playlistpanel.h"
+#include "rightpress.h"
 #include "shownrows.h"
 
 #include <QAction>
@@ -31,8 +32,12 @@ TEST(PlaylistModel, EmptyRowsBeforeTheFirstEntryAndAfterClear)
     EXPECT_EQ(model.add(QStringLiteral("C:\\a b,c.mp4")), 0);
     EXPECT_EQ(shownRows(model), (QStringList{"1|C:\\a b,c.mp4"}));
     EXPECT_EQ(model.add(QStringLiteral("/x.mkv")), 1);
-    EXPECT_EQ(model.add(QStringLiteral("c:\\A B,C.MP4")), 0);
+    EXPECT_EQ(model.add(QStringLiteral("C:\\a b,c.mp4")), 0);
     EXPECT_EQ(shownRows(model), (QStringList{"1|C:\\a b,c.mp4", "2|/x.mkv"}));
+    // A name in other letter case is another file where the system tells case apart.
+    const bool caseBlind = platformNameCase() == NameCase::Folded;
+    EXPECT_EQ(model.add(QStringLiteral("c:\\A B,C.MP4")), caseBlind ? 0 : 2);
+    EXPECT_EQ(model.rowCount(), caseBlind ? 2 : 3);
 
     model.clear();
     EXPECT_EQ(shownRows(model), (QStringList{"|"}));
@@ -77,7 +82,7 @@ TEST_F(PlaylistPanelTest, GridIsNamedAndItsColumnsAreFortyAndTheRest)
     EXPECT_EQ(view()->columnWidth(1), view()->viewport()->width() - 40);
 }
 
-TEST_F(PlaylistPanelTest, AnyButtonOnADataRowActivatesItAndNothingElseDoes)
+TEST_F(PlaylistPanelTest, ALeftPressOnADataRowActivatesItARightPressSelectsAndOpensTheMenu)
 {
     QSignalSpy activated(&m_panel, &PlaylistPanel::entryActivated);
     // Before any entry: the four empty rows do nothing.
@@ -93,7 +98,7 @@ TEST_F(PlaylistPanelTest, AnyButtonOnADataRowActivatesItAndNothingElseDoes)
         const char *where;
         QWidget *widget;
         QPoint pos;
-        int expected; // -1: nothing
+        int entry; // -1: none there
     } places[] = {
         {"header", view()->horizontalHeader(), header, -1},
         {"first row", view()->viewport(), rowCentre(0), 0},
@@ -102,17 +107,37 @@ TEST_F(PlaylistPanelTest, AnyButtonOnADataRowActivatesItAndNothingElseDoes)
          view()->visualRect(view()->model()->index(1, 0)).center(), 1},
         {"below the rows", view()->viewport(), below, -1},
     };
-    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        for (const auto &p : places) {
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.where);
+        activated.clear();
+        QTest::mousePress(p.widget, Qt::LeftButton, {}, p.pos);
+        QTest::mouseRelease(p.widget, Qt::LeftButton, {}, p.pos);
+        if (p.entry < 0) {
+            EXPECT_EQ(activated.count(), 0);
+        } else {
+            ASSERT_EQ(activated.count(), 1);
+            EXPECT_EQ(activated.at(0).at(0).toInt(), p.entry);
+        }
+
+        // A right press is for the menu (saving the list must not start a
+        // row): it selects the row under it and plays nothing; nor does the
+        // middle button.
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
             activated.clear();
-            QTest::mousePress(p.widget, button, {}, p.pos);
-            QTest::mouseRelease(p.widget, button, {}, p.pos);
-            if (p.expected < 0) {
-                EXPECT_EQ(activated.count(), 0) << p.where << " button " << button;
+            view()->selectRow(p.entry < 0 ? 1 : (p.entry + 1) % 3);
+            if (button == Qt::RightButton) {
+                rightPress(p.widget, p.pos);
             } else {
-                ASSERT_EQ(activated.count(), 1) << p.where << " button " << button;
-                EXPECT_EQ(activated.at(0).at(0).toInt(), p.expected) << p.where;
+                QTest::mousePress(p.widget, button, {}, p.pos);
+                QTest::mouseRelease(p.widget, button, {}, p.pos);
             }
+            EXPECT_EQ(activated.count(), 0) << "button " << button;
+            if (button == Qt::RightButton && p.entry >= 0) {
+                EXPECT_EQ(view()->selectionModel()->selectedRows(),
+                          QModelIndexList{view()->model()->index(p.entry, 0)});
+                EXPECT_TRUE(m_panel.contextMenu()->isVisible());
+            }
+            m_panel.contextMenu()->hide();
         }
     }
 
@@ -139,7 +164,7 @@ TEST_F(PlaylistPanelTest, DraggedRowTakesItsNewPlaceAndNumbersFollow)
     drag(0, 2);
     EXPECT_EQ(shownRows(*m_panel.model()),
               (QStringList{"1|b.mkv", "2|c.mkv", "3|a.mkv", "4|d.mkv"}));
-    EXPECT_EQ(m_panel.model()->playlist().indexOf(QStringLiteral("A.MKV")), 2);
+    EXPECT_EQ(m_panel.model()->playlist().indexOf(QStringLiteral("a.mkv")), 2);
     EXPECT_EQ(m_panel.model()->playlist().nextIndex(QStringLiteral("a.mkv")), 3);
     EXPECT_EQ(view()->selectionModel()->selectedRows(),
               QModelIndexList{view()->model()->index(2, 0)});
@@ -226,10 +251,10 @@ TEST(PlaylistLoader, LoadsOffTheGuiThreadAndHandsOverTheDeDuplicatedList)
         playlistfile::ReadResult::Status status;
         QStringList entries;
     } cases[] = {
-        {"good.qpl",
-         "**QVP Playlist**\r\nA.mkv\r\nb.mkv\r\na.MKV\r\n",
+        {"good.qpl", "**QVP Playlist**\r\nA.mkv\r\nb.mkv\r\na.MKV\r\n",
          playlistfile::ReadResult::Status::Ok,
-         {"A.mkv", "b.mkv"}},
+         platformNameCase() == NameCase::Folded ? QStringList{"A.mkv", "b.mkv"}
+                                                : QStringList{"A.mkv", "b.mkv", "a.MKV"}},
         {"bad.qpl", "not a playlist\r\n", playlistfile::ReadResult::Status::NotAPlaylist, {}},
         {"missing.qpl", "", playlistfile::ReadResult::Status::Unreadable, {}},
     };
@@ -250,7 +275,7 @@ TEST(PlaylistLoader, LoadsOffTheGuiThreadAndHandsOverTheDeDuplicatedList)
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.path, path);
         EXPECT_EQ(result.playlist.entries(), c.entries) << c.name;
-        EXPECT_EQ(result.playlist.indexOf(QStringLiteral("B.MKV")), c.entries.indexOf("b.mkv"));
+        EXPECT_EQ(result.playlist.indexOf(QStringLiteral("b.mkv")), c.entries.indexOf("b.mkv"));
         EXPECT_EQ(result.errorText.isEmpty(),
                   c.status != playlistfile::ReadResult::Status::Unreadable);
     }

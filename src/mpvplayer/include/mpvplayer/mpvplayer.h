@@ -109,6 +109,9 @@ public:
     void seek(int32_t ms, bool absolute);
     // start = end = 0 clears the loop; count <= 0 loops without end.
     void setAbLoop(int32_t startMs, int32_t endMs, int32_t count);
+    // Plays at percent of the normal speed, the pitch kept. On an engine whose
+    // own pitch-keeping filter is unsafe, the older one goes into the audio
+    // filter chain ("af") with it and leaves at 100.
     void setSpeed(uint16_t percent);
     uint8_t volume();
     void setVolume(uint8_t volume);
@@ -222,6 +225,8 @@ private:
     mpv_handle *m_handle = nullptr;
     int32_t m_lastError = 0;
     bool m_initialized = false;
+    // The engine's own pitch-keeping speed filter is unsafe (see speedfilter.h).
+    bool m_olderSpeedFilter = false;
     QStringList m_options;
     QStringList m_appliedOptions;
     std::unique_ptr<EngineEventThread> m_eventThread;
