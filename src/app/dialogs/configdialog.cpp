@@ -50,6 +50,7 @@ ConfigDialog::ConfigDialog(QWidget *parent) : SecondaryDialog(tr("Config"), QSiz
     preview.setColor(QPalette::Window, QColor(0x6E, 0x6E, 0x6E));
     m_subtitlePreview->setPalette(preview);
     m_subtitlePreview->installEventFilter(this);
+    setSubtitleFont(m_subtitlePreview->font());
 
     m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("Button1"));
@@ -78,7 +79,7 @@ void ConfigDialog::setScreenshotLocation(int index)
 
 QFont ConfigDialog::subtitleFont() const
 {
-    return m_subtitlePreview->font();
+    return m_subtitleFont;
 }
 
 QColor ConfigDialog::subtitleColor() const
@@ -88,7 +89,28 @@ QColor ConfigDialog::subtitleColor() const
 
 void ConfigDialog::setSubtitleFont(const QFont &font)
 {
-    m_subtitlePreview->setFont(font);
+    // The engine is told the family and the size and draws them bold and
+    // upright: a weight, slant or width picked in the font dialog would show
+    // in the preview and nowhere else.
+    m_subtitleFont = QFont(font.family(), font.pointSize(), QFont::Bold, false);
+    showSubtitlePreview();
+}
+
+void ConfigDialog::showSubtitlePreview()
+{
+    // Large sizes would cut the sample off at both sides; the preview shrinks
+    // rather than lie about the look, while the chosen size stays the setting.
+    QFont preview = m_subtitleFont;
+    const QRect box = m_subtitlePreview->contentsRect();
+    const QString sample = m_subtitlePreview->text();
+    while (preview.pointSize() > 1) {
+        const QFontMetrics metrics(preview);
+        if (metrics.horizontalAdvance(sample) <= box.width() && metrics.height() <= box.height()) {
+            break;
+        }
+        preview.setPointSize(preview.pointSize() - 1);
+    }
+    m_subtitlePreview->setFont(preview);
 }
 
 void ConfigDialog::setSubtitleColor(const QColor &color)

@@ -25,7 +25,9 @@ public:
     int screenshotLocation() const;
     void setScreenshotLocation(int index);
 
-    // The subtitle style is whatever Label1 shows.
+    // The subtitle style as the engine draws it: the family and size of the
+    // font set (always bold and upright) and the colour. Label1 shows it,
+    // smaller where the chosen size would not fit the box.
     QFont subtitleFont() const;
     QColor subtitleColor() const;
     void setSubtitleFont(const QFont &font);
@@ -52,6 +54,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSubtitlePreview();
+
+    QFont m_subtitleFont;
     QButtonGroup *m_locationButtons = nullptr;
 
     QGroupBox *m_locationGroup = nullptr;

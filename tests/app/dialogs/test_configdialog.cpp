@@ -10,6 +10,8 @@
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -141,6 +143,52 @@ TEST_F(SubtitleStyleTest, FontAndColourAnswersDecideTheStyle)
             EXPECT_EQ(dialog.colorRuns, 0);
             EXPECT_EQ(dialog.notifications, 0);
         }
+    }
+}
+
+// The engine is given a family and a size and draws them bold and upright
+// (sub-bold=yes, no slant): whatever the font dialog answers, the preview and
+// the next offer show that, and the sample fits its box at any size.
+TEST_F(SubtitleStyleTest, ThePreviewShowsWhatTheEngineDrawsAndFitsItsBox)
+{
+    QFont condensedItalic(QStringLiteral("DejaVu Serif"), 12);
+    condensedItalic.setStyleName(QStringLiteral("Condensed Italic"));
+    QFont light(QStringLiteral("DejaVu Sans"), 32, QFont::Light, true);
+    struct Case {
+        const char *name;
+        QFont answer;
+        int size;
+    };
+    const Case cases[] = {
+        {"a style name the engine is not given", condensedItalic, 12},
+        {"a light slanted face at a size wider than the box", light, 32},
+        {"the largest size", QFont(QStringLiteral("DejaVu Serif"), 72), 72},
+    };
+    auto *preview = control<QLabel>(&dialog, "Label1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.fontAnswer = c.answer;
+        dialog.colorAnswer = std::nullopt;
+        dialog.chooseSubtitleStyle();
+
+        EXPECT_EQ(dialog.subtitleFont().family(), c.answer.family());
+        EXPECT_EQ(dialog.subtitleFont().pointSize(), c.size);
+        const QFontInfo shown(preview->font());
+        EXPECT_EQ(shown.family(), c.answer.family());
+        EXPECT_TRUE(shown.bold());
+        EXPECT_FALSE(shown.italic());
+        EXPECT_EQ(shown.style(), QFont::StyleNormal);
+        const QFontMetrics metrics(preview->font());
+        EXPECT_LE(metrics.horizontalAdvance(preview->text()), preview->contentsRect().width());
+        EXPECT_LE(metrics.height(), preview->contentsRect().height());
+
+        // Opened again, the font dialog starts on the face the engine draws.
+        dialog.fontAnswer = std::nullopt;
+        dialog.chooseSubtitleStyle();
+        const QFontInfo offered(dialog.fontOffered);
+        EXPECT_TRUE(offered.bold());
+        EXPECT_FALSE(offered.italic());
+        EXPECT_EQ(dialog.fontOffered.pointSize(), c.size);
     }
 }
 
