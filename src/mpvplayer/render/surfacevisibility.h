@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+class QWindow;
+
+namespace mpvplayer {
+
+// Follows whether a renderer's native window can be seen at all: it must be
+// exposed itself, and so must the top-level window that holds it. A minimised
+// top-level window is unmapped from the server, yet its children are never
+// told: on their own they would still count as exposed and be drawn at full
+// cost. Main thread only.
+class SurfaceVisibility : public QObject {
+public:
+    // `changed` is called with the new state each time it flips.
+    SurfaceVisibility(QWindow *surface, QWidget *panel, std::function<void(bool)> changed);
+
+    bool isVisible() const { return m_visible; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchTopLevel();
+    void reevaluate();
+
+    QPointer<QWindow> m_surface;
+    QPointer<QWidget> m_topLevelWidget;
+    QPointer<QWindow> m_topLevel;
+    std::function<void(bool)> m_changed;
+    bool m_visible = false;
+};
+
+} // namespace mpvplayer
