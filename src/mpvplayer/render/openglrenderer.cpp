@@ -20,8 +20,9 @@ namespace mpvplayer {
 
 namespace {
 
-// The data of the advanced-control and flip-y parameters.
+// The data of the flag parameters.
 int one = 1;
+int zero = 0;
 
 void *getProcAddress(void *context, const char *name)
 {
@@ -183,8 +184,12 @@ private:
             {MPV_RENDER_PARAM_FLIP_Y, &one},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
+        // Nobody sees a skipped frame on time: the thread does not wait in
+        // the engine for its display time, where only the engine's video
+        // thread could free it again.
         m_skipParams = {
             {MPV_RENDER_PARAM_SKIP_RENDERING, &one},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &zero},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         m_initialized = true;

@@ -21,6 +21,7 @@ namespace mpvplayer {
 namespace {
 
 int one = 1;
+int zero = 0;
 
 // SDL's RGBX8888 is one 32-bit word with red on top: on a little-endian
 // machine its bytes lie padding, blue, green, red, which libmpv calls "0bgr".
@@ -149,8 +150,12 @@ public:
             {MPV_RENDER_PARAM_SW_POINTER, nullptr},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
+        // Nobody sees a skipped frame on time: the thread does not wait in
+        // the engine for its display time, where only the engine's video
+        // thread could free it again.
         m_skipParams = {
             {MPV_RENDER_PARAM_SKIP_RENDERING, &one},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &zero},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         libmpvRender.mpv_render_context_set_update_callback(
