@@ -365,7 +365,8 @@ void OpenGlRenderer::surfaceResized(int deviceWidth, int deviceHeight)
 void OpenGlRenderer::visibilityChanged(bool visible)
 {
     m_visible = visible;
-    // Nothing was drawn while hidden, and a paused engine sends no new frame.
+    // Shown again or uncovered: nothing was drawn there meanwhile, and a
+    // paused engine sends no new frame.
     if (visible) {
         update(true);
     }

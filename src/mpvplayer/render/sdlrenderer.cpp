@@ -422,7 +422,8 @@ void SdlRenderer::panelResized(QSize deviceSize)
 void SdlRenderer::visibilityChanged(bool visible)
 {
     m_visible = visible;
-    // Nothing was drawn while hidden, and a paused engine sends no new frame.
+    // Shown again or uncovered: nothing was drawn there meanwhile, and a
+    // paused engine sends no new frame.
     if (visible) {
         update(true);
     }

@@ -47,6 +47,9 @@ bool SurfaceVisibility::eventFilter(QObject *watched, QEvent *event)
         reevaluate();
         break;
     case QEvent::Expose:
+        // Whatever covered part of the window left no picture behind it.
+        reevaluate(true);
+        break;
     case QEvent::Hide:
     case QEvent::WindowStateChange:
     case QEvent::PlatformSurface:
@@ -58,13 +61,13 @@ bool SurfaceVisibility::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void SurfaceVisibility::reevaluate()
+void SurfaceVisibility::reevaluate(bool exposed)
 {
     // Qt has updated isExposed() by the time the expose event is delivered.
     const bool visible = m_surface && m_surface->isExposed() && m_topLevel &&
                          m_topLevel->isExposed() &&
                          !(m_topLevel->windowStates() & Qt::WindowMinimized);
-    if (visible != m_visible) {
+    if (visible != m_visible || (visible && exposed)) {
         m_visible = visible;
         m_changed(visible);
     }

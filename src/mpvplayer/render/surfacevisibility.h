@@ -16,7 +16,8 @@ namespace mpvplayer {
 // cost. Main thread only.
 class SurfaceVisibility : public QObject {
 public:
-    // `changed` is called with the new state each time it flips.
+    // `changed` is called with the new state each time it flips, and again
+    // each time part of a visible window is exposed and needs drawing.
     SurfaceVisibility(QWindow *surface, QWidget *panel, std::function<void(bool)> changed);
 
     bool isVisible() const { return m_visible; }
@@ -26,7 +27,7 @@ protected:
 
 private:
     void watchTopLevel();
-    void reevaluate();
+    void reevaluate(bool exposed = false);
 
     QPointer<QWindow> m_surface;
     QPointer<QWidget> m_topLevelWidget;

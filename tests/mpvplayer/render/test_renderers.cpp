@@ -214,6 +214,30 @@ TEST_P(PlayerRenderTest, NothingOfThePictureStaysWhenNoPictureFollows)
     }
 }
 
+TEST_P(PlayerRenderTest, APausedPictureIsDrawnAgainWhereAWindowCoveredIt)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    player->setPaused(true);
+    ASSERT_TRUE(WaitFor([&] { return player->isPaused(); }));
+    {
+        // The virtual display keeps nothing of a covered window. Half of it:
+        // a window covered whole counts as not exposed at all.
+        QWidget cover;
+        cover.setWindowFlags(Qt::FramelessWindowHint);
+        cover.setAutoFillBackground(true);
+        QPalette blue = cover.palette();
+        blue.setColor(QPalette::Window, Qt::blue);
+        cover.setPalette(blue);
+        cover.setGeometry(
+            QRect(player->mapToGlobal(QPoint(0, 0)), QSize(player->width() / 2, player->height())));
+        cover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+        ASSERT_TRUE(WaitFor([&] { return !redAllOver(*player); }));
+    }
+    EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the uncovered area stays empty";
+}
+
 // The ways the picture leaves the screen while the engine plays on.
 enum class Hiding { Unmapped, Hidden };
 
