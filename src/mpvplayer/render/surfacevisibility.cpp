@@ -1,6 +1,7 @@
 #include "surfacevisibility.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -9,7 +10,8 @@ namespace mpvplayer {
 
 SurfaceVisibility::SurfaceVisibility(QWindow *surface, QWidget *panel,
                                      std::function<void(bool)> changed)
-    : m_surface(surface), m_topLevelWidget(panel->window()), m_changed(std::move(changed))
+    : m_surface(surface), m_topLevelWidget(panel->window()), m_changed(std::move(changed)),
+      m_visibleCountsAsExposed(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
 {
     if (m_surface) {
         m_surface->installEventFilter(this);
@@ -61,13 +63,17 @@ bool SurfaceVisibility::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void SurfaceVisibility::reevaluate(bool exposed)
+bool SurfaceVisibility::exposed(const QWindow *window) const
 {
     // Qt has updated isExposed() by the time the expose event is delivered.
-    const bool visible = m_surface && m_surface->isExposed() && m_topLevel &&
-                         m_topLevel->isExposed() &&
+    return window->isExposed() || (m_visibleCountsAsExposed && window->isVisible());
+}
+
+void SurfaceVisibility::reevaluate(bool exposedNow)
+{
+    const bool visible = m_surface && exposed(m_surface) && m_topLevel && exposed(m_topLevel) &&
                          !(m_topLevel->windowStates() & Qt::WindowMinimized);
-    if (visible != m_visible || (visible && exposed)) {
+    if (visible != m_visible || (visible && exposedNow)) {
         m_visible = visible;
         m_changed(visible);
     }

@@ -27,12 +27,20 @@ protected:
 
 private:
     void watchTopLevel();
-    void reevaluate(bool exposed = false);
+    bool exposed(const QWindow *window) const;
+    void reevaluate(bool exposedNow = false);
 
     QPointer<QWindow> m_surface;
     QPointer<QWidget> m_topLevelWidget;
     QPointer<QWindow> m_topLevel;
     std::function<void(bool)> m_changed;
+    // Under Wayland a child window is a subsurface, and Qt derives its
+    // exposure from the top-level's frame callbacks: whenever the compositor
+    // is late with one the window counts as unexposed, and it gets no expose
+    // event when that ends (nor when it was shown before the top-level had a
+    // surface). The compositor shows a visible surface all the same, so there
+    // being visible is what counts.
+    bool m_visibleCountsAsExposed = false;
     bool m_visible = false;
 };
 
