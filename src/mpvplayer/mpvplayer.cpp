@@ -205,6 +205,10 @@ void MpvPlayer::startEngine()
     // As numbers: "no" and "auto" then arrive without data, which means off.
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
     libmpv.mpv_observe_property(m_handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);
+    // render: tells the renderer when the picture has gone.
+    if (m_rendererMode != RenderMode::Embedding) {
+        libmpv.mpv_observe_property(m_handle, 0, mpvprop::VideoOutputConfigured, MPV_FORMAT_FLAG);
+    }
     m_lastError = libmpv.mpv_initialize(m_handle);
     if (m_lastError != 0) {
         abandon();
@@ -288,6 +292,18 @@ void MpvPlayer::stopEngine()
     m_selectedAudioId = 0;
     m_selectedSubtitleId = 0;
     m_initialized = false;
+}
+
+void MpvPlayer::videoOutputChanged(bool configured)
+{
+    // render: the engine's own outputs close their window with the video, and
+    // the panel's black shows. Through the render API the engine merely stops
+    // sending frames, and the last one would stay on the surface under a
+    // following audio file or failure. Drawn now, with no video output left,
+    // the engine's picture is empty.
+    if (!configured && m_renderer) {
+        m_renderer->update(true);
+    }
 }
 
 void MpvPlayer::wakeupCallback(void *context)

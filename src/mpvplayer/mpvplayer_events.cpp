@@ -264,6 +264,10 @@ void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
             m_engineIdle = *static_cast<const int *>(property.data) == 1;
             notePlayingMayHaveChanged();
         }
+    } else if (std::strcmp(property.name, mpvprop::VideoOutputConfigured) == 0) {
+        if (property.format == MPV_FORMAT_FLAG) {
+            videoOutputChanged(*static_cast<const int *>(property.data) == 1);
+        }
     } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
         if (property.format == MPV_FORMAT_INT64) {
             const int64_t percent = *static_cast<const int64_t *>(property.data);

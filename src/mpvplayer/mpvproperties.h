@@ -24,6 +24,7 @@ inline constexpr const char *FirstPlaylistEntryId = "playlist/0/id";
 inline constexpr const char *IdleActive = "idle-active";
 inline constexpr const char *VideoParams = "video-params";
 inline constexpr const char *AudioParams = "audio-params";
+inline constexpr const char *VideoOutputConfigured = "vo-configured";
 } // namespace mpvprop
 
 namespace mpvcmd {

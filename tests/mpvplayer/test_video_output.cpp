@@ -2,6 +2,7 @@
 // whose OpenGL is software only: the engine must take its X11 output, and what
 // the application asks of the picture must still work there.
 #include "media.h"
+#include "pictureend.h"
 #include "playerfixture.h"
 
 #include <QGuiApplication>
@@ -88,6 +89,21 @@ TEST_F(VideoOutputTest, ASecondEngineStartKeepsOurDisplayConnection)
     EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("x11"));
     // A round trip to the X server: a broken connection ends the program here.
     EXPECT_FALSE(Grab().isNull());
+}
+
+TEST_F(VideoOutputTest, NothingOfThePictureStaysWhenNoPictureFollows)
+{
+    const auto dark = [](QColor c) { return c.red() + c.green() + c.blue() < 30; };
+    for (const pictureend::Way way : pictureend::AllWays) {
+        SCOPED_TRACE(pictureend::name(way));
+        PlayTheBox();
+        pictureend::run(*player, way);
+        EXPECT_TRUE(WaitFor([&] {
+            const QImage shot = Grab();
+            return dark(shot.pixelColor(80, 120)) && dark(shot.pixelColor(200, 120));
+        })) << "the old picture stays: "
+            << rgb(Grab().pixelColor(80, 120));
+    }
 }
 
 TEST_F(VideoOutputTest, ScreenshotToFileHasTheVideosSizeAndColours)

@@ -3,9 +3,9 @@
 #include "../tsanhandover.h"
 #include "autoresetevent.h"
 #include "renderapi.h"
+#include "surfacevisibility.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
@@ -20,8 +20,9 @@ namespace mpvplayer {
 
 namespace {
 
-// The data of the advanced-control and flip-y parameters.
+// The data of the flag parameters.
 int one = 1;
+int zero = 0;
 
 void *getProcAddress(void *context, const char *name)
 {
@@ -37,49 +38,19 @@ void *getProcAddress(void *context, const char *name)
 // they do over the engine's own window in the embedded mode.
 class OpenGlSurface : public QWindow {
 public:
-    explicit OpenGlSurface(OpenGlRenderer *renderer)
-        : m_renderer(renderer), m_exposedWhileVisible(QGuiApplication::platformName().startsWith(
-                                    QLatin1String("wayland")))
+    explicit OpenGlSurface(OpenGlRenderer *renderer) : m_renderer(renderer)
     {
         setSurfaceType(QSurface::OpenGLSurface);
         setFlags(flags() | Qt::WindowTransparentForInput);
     }
 
 protected:
-    // Under Wayland this window is a subsurface of the top-level, and Qt
-    // derives its exposure from the top-level's frame callbacks: whenever the
-    // compositor is late with one the child counts as unexposed, and it gets
-    // no expose event when that ends (nor when it was shown before the
-    // top-level had a surface). The compositor shows a visible subsurface all
-    // the same, so there visibility is what counts.
-    bool drawable() const { return isExposed() || (m_exposedWhileVisible && isVisible()); }
-
-    void showEvent(QShowEvent *event) override
-    {
-        QWindow::showEvent(event);
-        m_renderer->setExposed(drawable());
-        m_renderer->update(true);
-    }
-
-    void hideEvent(QHideEvent *event) override
-    {
-        QWindow::hideEvent(event);
-        m_renderer->setExposed(drawable());
-    }
-
     void resizeEvent(QResizeEvent *event) override
     {
         QWindow::resizeEvent(event);
         const qreal ratio = devicePixelRatio();
         m_renderer->surfaceResized(qRound(event->size().width() * ratio),
                                    qRound(event->size().height() * ratio));
-    }
-
-    void exposeEvent(QExposeEvent *event) override
-    {
-        QWindow::exposeEvent(event);
-        m_renderer->setExposed(drawable());
-        m_renderer->update(true);
     }
 
     bool event(QEvent *event) override
@@ -97,7 +68,6 @@ protected:
 
 private:
     OpenGlRenderer *m_renderer;
-    const bool m_exposedWhileVisible;
 };
 
 class OpenGlRenderThread : public QThread {
@@ -105,6 +75,8 @@ public:
     OpenGlRenderThread(OpenGlRenderer *owner, mpv_handle *handle) : m_owner(owner), m_handle(handle)
     {
         setStackSize(4 * 1024 * 1024);
+        // The name the system shows (top -H, /proc) for this thread.
+        setObjectName(QStringLiteral("OpenGL render"));
     }
 
     bool isInitialized() const { return m_initialized; }
@@ -147,6 +119,7 @@ public:
         }
         m_createParams.clear();
         m_renderParams.clear();
+        m_skipParams.clear();
     }
 
 protected:
@@ -211,6 +184,14 @@ private:
             {MPV_RENDER_PARAM_FLIP_Y, &one},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
+        // Nobody sees a skipped frame on time: the thread does not wait in
+        // the engine for its display time, where only the engine's video
+        // thread could free it again.
+        m_skipParams = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &one},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &zero},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
         m_initialized = true;
         return true;
     }
@@ -228,17 +209,29 @@ private:
             if ((flags & MPV_RENDER_UPDATE_FRAME) == 0) {
                 break;
             }
-            if (renderFrame()) {
+            // A frame left undrawn stays due, and the engine would report it
+            // again at once: one that cannot be seen is dequeued all the same.
+            if (!m_owner->m_visible) {
+                skipFrame();
+            } else if (renderFrame()) {
                 libmpvRender.mpv_render_context_report_swap(m_renderContext);
             }
         }
     }
 
+    void skipFrame()
+    {
+        // The engine may still touch its GL objects while it dequeues.
+        m_owner->m_context->makeCurrent(m_owner->m_surface);
+        libmpvRender.mpv_render_context_render(m_renderContext, m_skipParams.data());
+    }
+
     bool renderFrame()
     {
         updateFbo();
-        // A window that is not on the screen has nothing to swap to.
-        if (m_stopping || !m_initialized || !m_owner->m_exposed) {
+        // A window that is not on the screen has nothing to swap to; it is
+        // drawn again when it shows.
+        if (m_stopping || !m_initialized || !m_owner->m_visible) {
             return false;
         }
         QOpenGLContext *context = m_owner->m_context;
@@ -255,6 +248,7 @@ private:
     int m_lastResult = 0;
     std::vector<mpv_render_param> m_createParams;
     std::vector<mpv_render_param> m_renderParams;
+    std::vector<mpv_render_param> m_skipParams;
     mpv_opengl_init_params m_initParams{};
     mpv_render_context *m_renderContext = nullptr;
     mpv_opengl_fbo m_fbo{};
@@ -301,10 +295,14 @@ OpenGlRenderer::OpenGlRenderer(const QString &libraryPath, QWidget *panel, mpv_h
     // "vo=libmpv" that output fails for good unless a render context exists
     // by then: whoever loads a file after building the renderer must find it.
     m_thread->waitForStart();
+    m_visibility = std::make_unique<SurfaceVisibility>(
+        m_surface, panel, [this](bool visible) { visibilityChanged(visible); });
+    m_visible = m_visibility->isVisible();
 }
 
 OpenGlRenderer::~OpenGlRenderer()
 {
+    m_visibility.reset();
     shutdown();
     delete m_context;
     // As the SDL renderer: no filtering of the panel's events about a
@@ -360,6 +358,16 @@ void OpenGlRenderer::surfaceResized(int deviceWidth, int deviceHeight)
     m_height = deviceHeight;
     if (m_isPaused && m_isPaused()) {
         ++m_resizeRedraws;
+        update(true);
+    }
+}
+
+void OpenGlRenderer::visibilityChanged(bool visible)
+{
+    m_visible = visible;
+    // Shown again or uncovered: nothing was drawn there meanwhile, and a
+    // paused engine sends no new frame.
+    if (visible) {
         update(true);
     }
 }

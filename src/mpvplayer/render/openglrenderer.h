@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "videorenderer.h"
+
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -14,6 +15,7 @@ namespace mpvplayer {
 
 class OpenGlRenderThread;
 class OpenGlSurface;
+class SurfaceVisibility;
 
 // Draws the engine's picture through libmpv's render API into an OpenGL
 // surface that fills the panel. The engine must run with "vo=libmpv" and must
@@ -21,9 +23,11 @@ class OpenGlSurface;
 //
 // A render thread of its own owns the OpenGL context and makes every
 // render-API call for frames; it sleeps until the engine says a frame is due
-// or a redraw is asked for. Everything else runs on the thread that built the
-// renderer (the main thread).
-class OpenGlRenderer : public QObject {
+// or a redraw is asked for. While the surface cannot be seen, frames are
+// dequeued without being drawn, so that playback goes on at no cost, and the
+// current one is drawn as soon as the surface shows again. Everything else
+// runs on the thread that built the renderer (the main thread).
+class OpenGlRenderer : public VideoRenderer {
 public:
     // `isPaused` is asked after each resize: a paused picture is drawn again
     // at the new size, a playing one gets it with its next frame.
@@ -31,10 +35,8 @@ public:
                    std::function<bool()> isPaused);
     ~OpenGlRenderer() override;
 
-    // Asks for a frame: force draws the current picture again without asking
-    // the engine. Callable from any thread; does nothing before the render
-    // context exists and once the renderer is going away.
-    void update(bool force);
+    // As VideoRenderer::update.
+    void update(bool force) override;
 
     // True while the render context exists and frames are drawn.
     bool isDrawing() const;
@@ -51,7 +53,7 @@ private:
     friend class OpenGlSurface;
 
     void surfaceResized(int deviceWidth, int deviceHeight);
-    void setExposed(bool exposed) { m_exposed = exposed; }
+    void visibilityChanged(bool visible);
     // Ends drawing and frees the render context; safe to call twice.
     void shutdown();
     static void renderUpdateCallback(void *context);
@@ -60,6 +62,7 @@ private:
     QWidget *m_container = nullptr;
     OpenGlSurface *m_surface = nullptr;
     QOpenGLContext *m_context = nullptr;
+    std::unique_ptr<SurfaceVisibility> m_visibility;
     std::unique_ptr<OpenGlRenderThread> m_thread;
     std::function<bool()> m_isPaused;
     bool m_holdsRenderApi = false;
@@ -67,7 +70,7 @@ private:
     // Written on the main thread as the surface changes, read per frame.
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
-    std::atomic<bool> m_exposed{false};
+    std::atomic<bool> m_visible{false};
 };
 
 } // namespace mpvplayer

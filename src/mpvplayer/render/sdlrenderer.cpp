@@ -4,6 +4,7 @@
 #include "autoresetevent.h"
 #include "renderapi.h"
 #include "sdlbinding.h"
+#include "surfacevisibility.h"
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
@@ -20,6 +21,7 @@ namespace mpvplayer {
 namespace {
 
 int one = 1;
+int zero = 0;
 
 // SDL's RGBX8888 is one 32-bit word with red on top: on a little-endian
 // machine its bytes lie padding, blue, green, red, which libmpv calls "0bgr".
@@ -61,6 +63,8 @@ public:
         : m_owner(owner), m_windowHandle(window), m_handle(handle)
     {
         setStackSize(4 * 1024 * 1024);
+        // The name the system shows (top -H, /proc) for this thread.
+        setObjectName(QStringLiteral("SDL render"));
     }
 
     ~SdlRenderThread() override
@@ -146,6 +150,14 @@ public:
             {MPV_RENDER_PARAM_SW_POINTER, nullptr},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
+        // Nobody sees a skipped frame on time: the thread does not wait in
+        // the engine for its display time, where only the engine's video
+        // thread could free it again.
+        m_skipParams = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &one},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &zero},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
         libmpvRender.mpv_render_context_set_update_callback(
             m_renderContext, &SdlRenderer::renderUpdateCallback, m_owner);
         m_initialized = true;
@@ -166,7 +178,12 @@ protected:
             // Also after a forced frame: see the OpenGL renderer.
             while (m_initialized && (libmpvRender.mpv_render_context_update(m_renderContext) &
                                      MPV_RENDER_UPDATE_FRAME) != 0) {
-                renderFrame();
+                // As there: a frame that cannot be seen is dequeued undrawn.
+                if (m_owner->m_visible) {
+                    renderFrame();
+                } else {
+                    libmpvRender.mpv_render_context_render(m_renderContext, m_skipParams.data());
+                }
             }
         }
         // The objects were made on another thread, but SDL's software and
@@ -186,7 +203,8 @@ private:
 
     void renderFrame()
     {
-        if (m_stopping || !m_initialized) {
+        // Hidden: drawn again when it shows.
+        if (m_stopping || !m_initialized || !m_owner->m_visible) {
             return;
         }
         // SDL reads a foreign window's size once and never hears of its
@@ -260,6 +278,7 @@ private:
         }
         m_createParams.clear();
         m_renderParams.clear();
+        m_skipParams.clear();
     }
 
     SdlRenderer *m_owner;
@@ -268,6 +287,7 @@ private:
     std::atomic<int> m_lastResult{0};
     std::vector<mpv_render_param> m_createParams;
     std::vector<mpv_render_param> m_renderParams;
+    std::vector<mpv_render_param> m_skipParams;
     mpv_render_context *m_renderContext = nullptr;
     SDL_Window *m_window = nullptr;
     SDL_Renderer *m_renderer = nullptr;
@@ -314,12 +334,17 @@ SdlRenderer::SdlRenderer(const QString &libraryPath, QWidget *panel, mpv_handle 
         return;
     }
     if (m_thread->initRender(sdlPath)) {
+        m_visibility = std::make_unique<SurfaceVisibility>(
+            m_sdlPanel->windowHandle(), panel,
+            [this](bool visible) { visibilityChanged(visible); });
+        m_visible = m_visibility->isVisible();
         m_thread->start();
     }
 }
 
 SdlRenderer::~SdlRenderer()
 {
+    m_visibility.reset();
     shutdown();
     // Deleting the child window sends the panel events this filter would
     // otherwise see with the child half destroyed.
@@ -392,6 +417,16 @@ void SdlRenderer::panelResized(QSize deviceSize)
     m_resizePending = true;
     // A paused picture would otherwise stay at the old size.
     update(true);
+}
+
+void SdlRenderer::visibilityChanged(bool visible)
+{
+    m_visible = visible;
+    // Shown again or uncovered: nothing was drawn there meanwhile, and a
+    // paused engine sends no new frame.
+    if (visible) {
+        update(true);
+    }
 }
 
 void SdlRenderer::renderUpdateCallback(void *context)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "videorenderer.h"
+
 #include <QSize>
 #include <QString>
 #include <atomic>
@@ -13,6 +14,7 @@ namespace mpvplayer {
 
 class SdlRenderThread;
 class SdlPanel;
+class SurfaceVisibility;
 
 // Draws the engine's picture without OpenGL of ours: libmpv's software
 // renderer writes each frame into an SDL2 streaming texture, and SDL presents
@@ -21,16 +23,17 @@ class SdlPanel;
 //
 // SDL and the render context are set up on the thread that builds the
 // renderer; a render thread of its own then draws and, when told to stop,
-// releases everything itself. The destructor waits for that release.
-class SdlRenderer : public QObject {
+// releases everything itself. The destructor waits for that release. As the
+// OpenGL renderer, it only dequeues frames while its window cannot be seen.
+class SdlRenderer : public VideoRenderer {
 public:
     // `sdlPath` empty: the platform's SDL2 file (or the one QUORVIN_SDL2 names).
     SdlRenderer(const QString &libraryPath, QWidget *panel, mpv_handle *handle,
                 const QString &sdlPath = QString());
     ~SdlRenderer() override;
 
-    // As OpenGlRenderer::update.
-    void update(bool force);
+    // As VideoRenderer::update.
+    void update(bool force) override;
 
     // True while the render thread draws.
     bool isDrawing() const;
@@ -50,18 +53,21 @@ private:
     friend class SdlPanel;
 
     void panelResized(QSize deviceSize);
+    void visibilityChanged(bool visible);
     // Stops the thread and waits for its release; safe to call twice.
     void shutdown();
     static void renderUpdateCallback(void *context);
 
     QWidget *m_panel = nullptr;
     SdlPanel *m_sdlPanel = nullptr;
+    std::unique_ptr<SurfaceVisibility> m_visibility;
     std::unique_ptr<SdlRenderThread> m_thread;
     bool m_holdsRenderApi = false;
     // The panel's size in device pixels, handed to SDL by the render thread.
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<bool> m_resizePending{false};
+    std::atomic<bool> m_visible{false};
 };
 
 } // namespace mpvplayer

@@ -1,21 +1,27 @@
 // The OpenGL and SDL renderers with the real engine on the virtual display,
 // whose OpenGL is Mesa's software one. What the renderers drew is read back
 // from the screen, as a user would see it.
+#include "../pictureend.h"
 #include "../playerfixture.h"
 #include "libmpv_binding.h"
 #include "media.h"
 #include "render/openglrenderer.h"
 #include "render/sdlrenderer.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +72,34 @@ bool redAllOver(const QWidget &widget)
 bool anyRed(const QImage &image)
 {
     return !fills(image, [](QColor c) { return !isRed(c); });
+}
+
+bool isDark(QColor c)
+{
+    return c.red() + c.green() + c.blue() < 30;
+}
+
+// The CPU time this process's thread of that name has used, in clock ticks
+// (Linux counts it in its own ticks); -1 when no thread has the name.
+long threadCpuTicks(const QByteArray &name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name) {
+            continue;
+        }
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return -1;
+        }
+        // After the name in brackets: state, then utime and stime as the
+        // 12th and 13th fields.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
+    }
+    return -1;
 }
 
 // The engine's own top-level windows: their title ends in its name
@@ -167,6 +201,127 @@ TEST_P(PlayerRenderTest, ThePictureFollowsResizesPausedAndPlaying)
         EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the new area is not filled";
     }
 }
+
+TEST_P(PlayerRenderTest, NothingOfThePictureStaysWhenNoPictureFollows)
+{
+    for (const pictureend::Way way : pictureend::AllWays) {
+        SCOPED_TRACE(pictureend::name(way));
+        PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+        ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+        pictureend::run(*player, way);
+        EXPECT_TRUE(WaitFor([&] { return fills(grabOnScreen(*player), isDark); }))
+            << "the old picture stays";
+    }
+}
+
+TEST_P(PlayerRenderTest, APausedPictureIsDrawnAgainWhereAWindowCoveredIt)
+{
+    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    player->setPaused(true);
+    ASSERT_TRUE(WaitFor([&] { return player->isPaused(); }));
+    {
+        // The virtual display keeps nothing of a covered window. Half of it:
+        // a window covered whole counts as not exposed at all.
+        QWidget cover;
+        cover.setWindowFlags(Qt::FramelessWindowHint);
+        cover.setAutoFillBackground(true);
+        QPalette blue = cover.palette();
+        blue.setColor(QPalette::Window, Qt::blue);
+        cover.setPalette(blue);
+        cover.setGeometry(
+            QRect(player->mapToGlobal(QPoint(0, 0)), QSize(player->width() / 2, player->height())));
+        cover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+        ASSERT_TRUE(WaitFor([&] { return !redAllOver(*player); }));
+    }
+    EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the uncovered area stays empty";
+}
+
+// The ways the picture leaves the screen while the engine plays on.
+enum class Hiding { Unmapped, Hidden };
+
+const Hiding AllHidings[] = {Hiding::Unmapped, Hiding::Hidden};
+
+const char *hidingName(Hiding hiding)
+{
+    return hiding == Hiding::Unmapped ? "unmapped from outside, as a window manager minimises"
+                                      : "hidden by the program";
+}
+
+class HidingTest : public PlayerRenderTest {
+protected:
+    void Hide(Hiding hiding)
+    {
+        if (hiding == Hiding::Hidden) {
+            player->hide();
+        } else {
+            xdotool(QStringLiteral("windowunmap"));
+        }
+        QWindow *window = player->windowHandle();
+        ASSERT_TRUE(WaitFor([&] { return !window->isExposed(); }));
+    }
+    void Show(Hiding hiding)
+    {
+        if (hiding == Hiding::Hidden) {
+            player->show();
+        } else {
+            xdotool(QStringLiteral("windowmap"));
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player.get()));
+    }
+    // The share of one core the render thread takes while the engine plays
+    // `ms` of the clip.
+    double RenderThreadShare(int ms)
+    {
+        const QByteArray thread = GetParam() == Kind::OpenGl ? "OpenGL render" : "SDL render";
+        const int32_t from = player->positionMs();
+        const long before = threadCpuTicks(thread);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_GE(before, 0) << "no thread named " << thread.constData();
+        EXPECT_TRUE(WaitFor([&] { return player->positionMs() >= from + ms; }))
+            << "the clip does not play on";
+        const long after = threadCpuTicks(thread);
+        const double cpuMs = 1000.0 * double(after - before) / double(sysconf(_SC_CLK_TCK));
+        return cpuMs / double(clock.elapsed());
+    }
+
+private:
+    void xdotool(const QString &command)
+    {
+        QProcess::execute(QStringLiteral("xdotool"), {command, QString::number(player->winId())});
+    }
+};
+
+TEST_P(HidingTest, AHiddenPictureCostsTheRenderThreadNothingAndComesBackAtOnce)
+{
+    for (const Hiding hiding : AllHidings) {
+        SCOPED_TRACE(hidingName(hiding));
+        // Large enough that drawing costs the thread a visible share.
+        player->resize(960, 720);
+        PlayAndWait(testmedia::VideoWithAudio(60));
+        const auto drawn = [](const QImage &image) { return !fills(image, isDark); };
+        ASSERT_TRUE(WaitFor([&] { return drawn(grabOnScreen(*player)); })) << "nothing is drawn";
+        const double shown = RenderThreadShare(3000);
+        Hide(hiding);
+        const double hidden = RenderThreadShare(3000);
+        std::printf("%s, %s: render thread %.1f %% of a core shown, %.1f %% hidden\n",
+                    kindName(GetParam()).c_str(), hidingName(hiding), 100 * shown, 100 * hidden);
+        EXPECT_LT(hidden, shown / 4) << "a hidden picture costs as much as a shown one or more";
+
+        // A paused picture gets no new frame: only the return itself draws it.
+        player->setPaused(true);
+        ASSERT_TRUE(WaitFor([&] { return player->isPaused(); }));
+        Show(hiding);
+        EXPECT_TRUE(WaitFor([&] { return drawn(grabOnScreen(*player)); }))
+            << "the picture did not come back";
+        player->setPaused(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HidingTest, ::testing::Values(Kind::OpenGl, Kind::Sdl),
+                         [](const auto &param) { return kindName(param.param); });
 
 // Counts what reaches the panel's own handlers.
 class InputCounter : public QObject {

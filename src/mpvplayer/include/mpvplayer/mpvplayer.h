@@ -11,6 +11,9 @@
 #include <vector>
 
 class EngineEventThread;
+namespace mpvplayer {
+class VideoRenderer;
+}
 
 enum class RenderMode : int32_t { Embedding = 0, OpenGL = 1, SDL = 2 };
 
@@ -202,6 +205,7 @@ private:
     QStringList startupOptions() const;
     void handleEngineEvents(QObject *sender);
     void handlePropertyChange(const mpv_event_property &property);
+    void videoOutputChanged(bool configured);
     void positionTimerTick();
     void notePositionMayHaveMoved();
     void noteFileStart(const mpv_event_start_file &start);
@@ -274,7 +278,7 @@ private:
     int32_t m_selectedAudioId = 0;
     int32_t m_selectedSubtitleId = 0;
     // render: the OpenGL or SDL renderer while the engine runs in that mode.
-    std::unique_ptr<QObject> m_renderer;
+    std::unique_ptr<mpvplayer::VideoRenderer> m_renderer;
 
     // Read when the engine starts; changing them while it runs changes nothing
     // until the next start.
