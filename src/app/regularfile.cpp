@@ -1,6 +1,5 @@
 #include "regularfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,9 +56,9 @@ QString otherKind(const QString &path)
 #endif
 }
 
-QString notRegularText(const QString &path, const QString &kind)
+QString notRegularReason(const QString &kind)
 {
-    return QStringLiteral("%1 is %2, not a regular file").arg(QDir::toNativeSeparators(path), kind);
+    return QStringLiteral("%1, not a regular file").arg(kind);
 }
 
 bool open(QFile &file, const QString &path, QString *why)
@@ -71,7 +70,7 @@ bool open(QFile &file, const QString &path, QString *why)
         return false;
     };
     if (const QString kind = otherKind(path); !kind.isEmpty()) {
-        return refuse(notRegularText(path, kind));
+        return refuse(notRegularReason(kind));
     }
 #ifdef Q_OS_UNIX
     // Non-blocking: a pipe put in the file's place after the look above would
@@ -89,7 +88,7 @@ bool open(QFile &file, const QString &path, QString *why)
     }
     if (const QString kind = kindOf(status.st_mode); !kind.isEmpty()) {
         ::close(fd);
-        return refuse(notRegularText(path, kind));
+        return refuse(notRegularReason(kind));
     }
     // Back to ordinary reads: a regular file ignores the flag, but whoever
     // reads on should get what a plain open gives.

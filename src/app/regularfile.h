@@ -17,13 +17,15 @@ namespace regularfile {
 // Looks without opening: opening a device can start it.
 QString otherKind(const QString &path);
 
-// "NAME is a named pipe, not a regular file", for a message.
-QString notRegularText(const QString &path, const QString &kind);
+// "a named pipe, not a regular file": the reason for a message that names
+// the file itself.
+QString notRegularReason(const QString &kind);
 
 // Opens path for reading when it is a regular file, without ever waiting for
 // a writer: the open cannot block, and what it opened is checked again, so a
 // file swapped for a pipe since otherKind() is refused all the same. On
-// failure returns false with the reason (the system's, or notRegularText).
+// failure returns false with the reason (the system's, or notRegularReason),
+// which does not name the file.
 bool open(QFile &file, const QString &path, QString *why);
 
 } // namespace regularfile

@@ -41,7 +41,7 @@ QString FileCopier::sourceRefusal(const QString &source)
                                 : QStringLiteral("Only local files can be saved");
     }
     if (const QString kind = regularfile::otherKind(local); !kind.isEmpty()) {
-        return regularfile::notRegularText(local, kind);
+        return QStringLiteral("%1: %2").arg(shown(local), regularfile::notRegularReason(kind));
     }
     return QString();
 }
@@ -110,7 +110,7 @@ void FileCopier::copy()
     // once the source is known to end.
     QFile in;
     if (QString why; !regularfile::open(in, m_source, &why)) {
-        fail(why);
+        fail(QStringLiteral("%1: %2").arg(shown(m_source), why));
         return;
     }
     const qint64 total = in.size();
