@@ -241,7 +241,8 @@ TEST_F(FileCopierTest, CopiesThatMustNotStart)
 }
 
 // Only a regular file has an end to copy to: a device such as /dev/zero gives
-// bytes for ever and a socket none. Each is refused before a byte or a
+// bytes for ever, a socket none, and a named pipe holds the reader in open()
+// until a writer comes. Each is refused before a byte or a
 // temporary file exists, whether named directly or through a link.
 TEST_F(FileCopierTest, OnlyARegularFileIsCopied)
 {
@@ -250,6 +251,8 @@ TEST_F(FileCopierTest, OnlyARegularFileIsCopied)
     const QString deviceLink = folder.filePath(QStringLiteral("zero.mkv"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), deviceLink));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.mkv")));
+    const NamedPipe pipe(folder.filePath(QStringLiteral("pipe.mkv")));
+    ASSERT_TRUE(pipe.made());
     const struct {
         const char *what;
         QString source;
@@ -261,6 +264,7 @@ TEST_F(FileCopierTest, OnlyARegularFileIsCopied)
          "a device"},
         {"a socket", socket, "a socket"},
         {"a folder", folder.filePath(QStringLiteral("folder.mkv")), "a folder"},
+        {"a named pipe", pipe.path(), "a named pipe"},
     };
     const QStringList before = folderEntries();
     for (const auto &item : cases) {
@@ -277,5 +281,8 @@ TEST_F(FileCopierTest, OnlyARegularFileIsCopied)
         EXPECT_TRUE(finished.isEmpty());
         EXPECT_EQ(folderEntries(), before);
         EXPECT_FALSE(QFile::exists(target));
+        // A copy that did start must not hold the test: it would wait in
+        // open() for a writer, and the copier's end for it.
+        pipe.releaseReaders();
     }
 }
