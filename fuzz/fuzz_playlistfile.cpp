@@ -1,9 +1,10 @@
 // The ".qpl" reader on any bytes. Besides what the sanitizers catch it checks
-// that a list is only accepted under its header line, and that saving what
-// was read and reading it back gives the same entries. Its names then meet
-// the rules for names: every line's bytes come back whole from the text a
-// name is held in, an entry holding NUL is taken out (and counted), and what
-// would reach the engine never holds a NUL.
+// that a list is only accepted under its header line, that no entry kept is
+// longer than the entry limit as saved, and that saving what was read and
+// reading it back gives the same entries, none of them left out. Its names
+// then meet the rules for names: every line's bytes come back whole from the
+// text a name is held in, an entry holding NUL is taken out (and counted),
+// and what would reach the engine never holds a NUL.
 #include "playlist/playlistfile.h"
 
 #include <cstdint>
@@ -53,10 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &line : bytes.split('\n')) {
         check(localname::toBytes(localname::fromBytes(line)) == line);
     }
-    const std::optional<QStringList> entries = playlistfile::parse(bytes);
+    qsizetype tooLong = -1;
+    const std::optional<QStringList> entries = playlistfile::parse(bytes, &tooLong);
     if (!entries) {
+        check(tooLong == 0);
         return 0;
     }
+    check(tooLong >= 0);
     QStringList kept = *entries;
     const qsizetype withNul = playlistfile::takeOutEntriesWithNul(kept);
     check(kept.size() + withNul == entries->size());
@@ -72,9 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // UTF-8 cannot carry half a UTF-16 pair, which a UTF-16 file can hold.
     if (!hasLoneSurrogate(*entries)) {
+        for (const QString &entry : *entries) {
+            check(entry.toUtf8().size() <= playlistfile::MaxEntryBytes);
+        }
+        qsizetype leftOutAgain = -1;
         const std::optional<QStringList> again =
-            playlistfile::parse(playlistfile::serialize(*entries));
-        check(again && *again == *entries);
+            playlistfile::parse(playlistfile::serialize(*entries), &leftOutAgain);
+        check(again && *again == *entries && leftOutAgain == 0);
     }
     return 0;
 }

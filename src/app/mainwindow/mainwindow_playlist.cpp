@@ -9,6 +9,7 @@
 #include "playlist/playlistpanel.h"
 #include "widgets/splitterbar.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -214,13 +215,24 @@ void MainWindow::savePlaylist()
 
 void MainWindow::loadPlaylist()
 {
+    // One file is read at a time; a second one waits for the user to choose it
+    // again, rather than for a read that may never end.
+    const auto tellStillReading = [this] {
+        showPlaylistError(QStringLiteral("%1 is still being read; load another playlist once it "
+                                         "is shown")
+                              .arg(QDir::toNativeSeparators(m_playlistLoader->loadingPath())));
+    };
+    if (m_playlistLoader->isLoading()) {
+        tellStillReading();
+        return;
+    }
     const QString path = askPlaylistLoadPath();
     if (path.isEmpty()) {
         return;
     }
-    // A second file chosen while a large one is still being read is dropped:
-    // the first one's result would replace it a moment later anyway.
-    m_playlistLoader->load(path);
+    if (!m_playlistLoader->load(path)) {
+        tellStillReading();
+    }
 }
 
 void MainWindow::takeLoadedPlaylist()
@@ -250,6 +262,18 @@ void MainWindow::takeLoadedPlaylist()
         m_playlistSplitter->setVisible(true);
         m_playlistPanel->setVisible(true);
         m_playlistPanel->selectEntry(static_cast<int>(count - 1));
+    }
+    if (result.tooLongEntries > 0) {
+        const QString file = QDir::toNativeSeparators(result.path);
+        showPlaylistError(
+            result.tooLongEntries == 1
+                ? QStringLiteral("1 entry of %1 was left out: it is longer than 32 KiB, the most "
+                                 "a playlist entry may hold")
+                      .arg(file)
+                : QStringLiteral("%1 entries of %2 were left out: each is longer than 32 KiB, "
+                                 "the most a playlist entry may hold")
+                      .arg(result.tooLongEntries)
+                      .arg(file));
     }
 }
 

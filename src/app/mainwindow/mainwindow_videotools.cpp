@@ -157,8 +157,10 @@ void MainWindow::saveCopyAs()
     if (m_currentFile.isEmpty()) {
         return; // nothing was ever started
     }
-    if (videotools::isStreamUrl(m_currentFile)) {
-        showNotice(videotools::FileCopier::refusal(m_currentFile, QString()));
+    // Before a target is asked for: a stream, or a name that now names a
+    // device or a pipe, has nothing that could be saved.
+    if (const QString why = videotools::FileCopier::sourceRefusal(m_currentFile); !why.isEmpty()) {
+        showNotice(why);
         return;
     }
     if (m_fileCopier->isRunning()) {

@@ -14,10 +14,21 @@ namespace playlistfile {
 inline constexpr QLatin1StringView header("**QVP Playlist**");
 inline constexpr QLatin1StringView extension(".qpl");
 
+// The largest playlist file read, 256 MiB: a list of a million long names
+// takes some 100 MiB. Anything larger is refused by its size, unread.
+inline constexpr qint64 MaxFileBytes = qint64(256) << 20;
+// The longest entry kept, 32 KiB as it is saved (UTF-8): eight times the
+// longest path Linux takes, and room for any URL a player is given. Longer
+// lines are left out: fitting one of megabytes into the grid held the window
+// for minutes.
+inline constexpr qsizetype MaxEntryBytes = qsizetype(32) << 10;
+
 // The entry lines of a playlist file, in file order and not de-duplicated (an
 // empty line is an entry too), or nothing when the bytes are not a playlist:
 // no line at all, or a first line other than the header, letter case included.
-std::optional<QStringList> parse(const QByteArray &bytes);
+// Lines longer than MaxEntryBytes are left out; tooLong, when given, gets how
+// many.
+std::optional<QStringList> parse(const QByteArray &bytes, qsizetype *tooLong = nullptr);
 
 // The bytes of a playlist file holding entries in the given order.
 QByteArray serialize(const QStringList &entries);
@@ -30,12 +41,15 @@ struct ReadResult {
     // Entries left out because they held a NUL byte: no file name holds one,
     // and the engine would read such a name cut short, as another file.
     qsizetype entriesWithNul = 0;
+    qsizetype tooLongEntries = 0; // when Ok: lines left out for their length
 };
 
 // Takes the entries holding a NUL character out of the list; answers how many.
 qsizetype takeOutEntriesWithNul(QStringList &entries);
 
-// Reads and parses the file at path.
+// Reads and parses the file at path. Only a regular file of at most
+// MaxFileBytes is read; a named pipe, a device, a socket or a folder is
+// Unreadable at once, without waiting for a writer.
 ReadResult readFile(const QString &path);
 
 // Replaces the file at path in one step: until the new content is complete on

@@ -5,12 +5,17 @@
 
 #include <QObject>
 #include <QString>
-
-class QThread;
+#include <memory>
 
 // Reads, parses and de-duplicates a playlist file on a worker thread, so that
 // a list of a million entries does not hold up the window, and hands the
 // result back on the thread the loader lives on.
+//
+// The worker shares nothing with the loader but a small record of its own,
+// and nobody ever waits for it: a file system that stops answering (a network
+// share gone away) may hold it in a read for as long as it likes, and the
+// window still closes at once. Such a worker is left behind, and what it
+// finds goes nowhere.
 class PlaylistLoader : public QObject {
     Q_OBJECT
 
@@ -21,15 +26,19 @@ public:
         Playlist playlist;            // when Ok
         QString errorText;            // when Unreadable
         qsizetype entriesWithNul = 0; // left out of the playlist
+        qsizetype tooLongEntries = 0; // when Ok: lines left out for their length
     };
 
     explicit PlaylistLoader(QObject *parent = nullptr);
-    // Waits for a load still running: its worker writes into this object.
+    // Gives up a load still running, without waiting for it.
     ~PlaylistLoader() override;
 
     // Starts loading path; false (and nothing started) while a load runs.
     bool load(const QString &path);
-    bool isLoading() const { return m_thread != nullptr; }
+    // From load() until finished() is emitted.
+    bool isLoading() const { return m_job != nullptr; }
+    // The path of the load running, empty when none runs.
+    QString loadingPath() const;
     // The result after finished(), moved out.
     Result takeResult();
 
@@ -37,6 +46,9 @@ signals:
     void finished();
 
 private:
-    QThread *m_thread = nullptr;
-    Result m_result; // written by the worker, read only after it has ended
+    struct Job;
+    void jobEnded(const std::shared_ptr<Job> &job);
+
+    std::shared_ptr<Job> m_job; // the load running
+    Result m_result;
 };

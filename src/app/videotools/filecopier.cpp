@@ -1,6 +1,7 @@
 #include "filecopier.h"
 
 #include "mediasource.h"
+#include "regularfile.h"
 #include "writeall.h"
 
 #include <QDir>
@@ -32,13 +33,25 @@ FileCopier::~FileCopier()
     }
 }
 
-QString FileCopier::refusal(const QString &source, const QString &target)
+QString FileCopier::sourceRefusal(const QString &source)
 {
     const QString local = localFilePath(source);
     if (local.isEmpty()) {
         return source.isEmpty() ? QStringLiteral("No file is playing")
                                 : QStringLiteral("Only local files can be saved");
     }
+    if (const QString kind = regularfile::otherKind(local); !kind.isEmpty()) {
+        return QStringLiteral("%1: %2").arg(shown(local), regularfile::notRegularReason(kind));
+    }
+    return QString();
+}
+
+QString FileCopier::refusal(const QString &source, const QString &target)
+{
+    if (const QString why = sourceRefusal(source); !why.isEmpty()) {
+        return why;
+    }
+    const QString local = localFilePath(source);
     if (target.isEmpty()) {
         return QStringLiteral("No target file was given");
     }
@@ -92,9 +105,12 @@ void FileCopier::copy()
         m_message = QStringLiteral("Could not save %1: %2; nothing was written there")
                         .arg(shown(m_target), why);
     };
-    QFile in(m_source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        fail(in.errorString());
+    // Checked again on what is opened: the name may have been re-pointed to a
+    // device or a pipe since start(), and the temporary file is made only
+    // once the source is known to end.
+    QFile in;
+    if (QString why; !regularfile::open(in, m_source, &why)) {
+        fail(QStringLiteral("%1: %2").arg(shown(m_source), why));
         return;
     }
     const qint64 total = in.size();

@@ -24,9 +24,14 @@ public:
     // Cancels a running copy and waits for its thread.
     ~FileCopier() override;
 
-    // Why a copy of source onto target must not start, or empty: a stream URL
-    // (only local files can be saved), an empty target, or a target that is
-    // the source itself.
+    // Why source cannot be copied at all, or empty: nothing given, a stream
+    // URL (only local files can be saved), or something other than a regular
+    // file (a device gives bytes without end, a named pipe waits for a writer).
+    // Answers without opening source, so it can be asked before a target is.
+    static QString sourceRefusal(const QString &source);
+
+    // Why a copy of source onto target must not start, or empty: any
+    // sourceRefusal, an empty target, or a target that is the source itself.
     static QString refusal(const QString &source, const QString &target);
 
     // Starts copying. False when refused or while a copy runs; errorString()

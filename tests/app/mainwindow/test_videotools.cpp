@@ -5,6 +5,8 @@
 #include "fileserver.h"
 #include "libmpv_binding.h"
 #include "media.h"
+#include "openfiles.h"
+#include "specialfiles.h"
 #include "videotools/filecopier.h"
 #include "windowfixture.h"
 
@@ -527,6 +529,60 @@ TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
     EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr);
     EXPECT_EQ(fileDigest(playing), original);
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("red.mkv")});
+}
+
+// The name that plays may name something other than a file by the time
+// "Save as" comes: here a link re-pointed, so the engine never reads it. A
+// device would fill the disk, a socket gives nothing, a named pipe holds the
+// copy in open() until a writer comes; each is refused before a target is
+// asked for, so no temporary file is ever made, and the window closes at once
+// with its settings written.
+TEST_F(VideoToolsWindowTest, SaveAsOfADeviceSocketOrPipeIsRefusedBeforeAnyFile)
+{
+    const QString playing = folder.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(QFile::link(testmedia::SolidColour(QStringLiteral("red")), playing));
+    PlayAndWait(playing);
+    const QString socket = folder.filePath(QStringLiteral("socket"));
+    ASSERT_TRUE(makeSocketFile(socket));
+    const NamedPipe pipe(folder.filePath(QStringLiteral("pipe")));
+    ASSERT_TRUE(pipe.made());
+    const struct {
+        const char *what;
+        QString linkTarget;
+    } cases[] = {
+        {"a device", QStringLiteral("/dev/zero")},
+        {"a socket", socket},
+        {"a named pipe", pipe.path()},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.what);
+        ASSERT_TRUE(QFile::remove(playing));
+        ASSERT_TRUE(QFile::link(item.linkTarget, playing));
+        answers = {{folder.filePath(QStringLiteral("copy.mkv"))}};
+        const size_t asked = dialogs.size();
+        control<QAction>(form, "MenuItem3")->trigger();
+        EXPECT_EQ(dialogs.size(), asked) << "a target was asked for";
+        EXPECT_FALSE(form->fileCopier()->isRunning());
+        EXPECT_EQ(openFilesUnder(folder.path()), QStringList());
+        EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr);
+        EXPECT_TRUE(LastNotice().contains(QLatin1String("not a regular file")))
+            << LastNotice().toStdString();
+        // A copy that did start is cancelled as a person would.
+        if (auto *progress = form->findChild<QProgressDialog *>()) {
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        }
+        if (item.linkTarget != pipe.path() && form->fileCopier()->isRunning()) {
+            QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
+            ASSERT_TRUE(finished.wait(30000));
+        }
+        EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("clip.mkv")});
+    }
+    {
+        PipeRescue rescue(pipe, std::chrono::seconds(5));
+        Close();
+        EXPECT_FALSE(rescue.done()) << "the close waited for a reader of the pipe";
+    }
+    EXPECT_TRUE(ReadConfig().contains("[Window]")) << ReadConfig().constData();
 }
 
 // The copying thread is held at its first block until the test has looked at

@@ -8,6 +8,7 @@
 #include "playlist/playlistpanel.h"
 #include "rightpress.h"
 #include "shownrows.h"
+#include "specialfiles.h"
 #include "widgets/splitterbar.h"
 #include "windowfixture.h"
 
@@ -617,4 +618,94 @@ TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
         }
         EXPECT_EQ(form->playlist().entries(), entries);
     }
+}
+
+// A named pipe chosen as the playlist: a reader that opened it would wait for
+// a writer for ever, and a window that waited for that reader would never
+// close. The window closes at once, with its settings written, and no reader
+// is found waiting on the pipe.
+TEST_F(WindowPlaylistTest, ClosingWhileAPipeIsChosenAsThePlaylistDoesNotWait)
+{
+    const NamedPipe pipe(Path("pipe.qpl"));
+    ASSERT_TRUE(pipe.made());
+    form->setPlaylistPathQuestions([] { return QString(); }, [&] { return pipe.path(); });
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    {
+        PipeRescue rescue(pipe, std::chrono::seconds(5));
+        Close();
+        EXPECT_FALSE(rescue.done()) << "the close waited for a reader of the pipe";
+    }
+    EXPECT_TRUE(ReadConfig().contains("[Window]")) << ReadConfig().constData();
+}
+
+// What is not a regular file is refused with a message that names it; the
+// list stays. Reading /dev/zero once ended the program when memory ran out.
+TEST_F(WindowPlaylistTest, APipeOrADeviceChosenAsThePlaylistIsRefused)
+{
+    const QStringList entries{QStringLiteral("/films/a.mkv")};
+    form->addToPlaylist(entries.first(), false);
+    const NamedPipe pipe(Path("pipe.qpl"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path("zero.qpl")));
+    const struct {
+        QString file;
+        const char *kind;
+    } cases[] = {{pipe.path(), "a named pipe"}, {Path("zero.qpl"), "a device"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        form->setPlaylistPathQuestions([] { return QString(); }, [&] { return c.file; });
+        MessageBoxAnswerer boxes;
+        PipeRescue rescue(pipe, std::chrono::seconds(5));
+        form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 15000))
+            << "nothing was said";
+        EXPECT_FALSE(rescue.done()) << "the reader waited for a writer";
+        EXPECT_EQ(boxes.texts, QStringList{c.file + QStringLiteral(": ") + QLatin1String(c.kind) +
+                                           QStringLiteral(", not a regular file")});
+        EXPECT_EQ(form->playlist().entries(), entries);
+    }
+}
+
+// A line of a megabyte once held the window for minutes while the grid fitted
+// it. Entries longer than 32 KiB are left out and the user is told how many;
+// the others load.
+TEST_F(WindowPlaylistTest, EntriesLongerThan32KiBAreLeftOutAndCounted)
+{
+    const QString file = Path("long.qpl");
+    ASSERT_TRUE(writeFileBytes(file, "**QVP Playlist**\r\n/films/a.mkv\r\n" +
+                                         QByteArray(1 << 20, 'x') + "\r\n/films/b.mkv\r\n" +
+                                         QByteArray(32769, 'y') + "\r\n"));
+    form->setPlaylistPathQuestions([] { return QString(); }, [&] { return file; });
+    MessageBoxAnswerer boxes;
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 15000))
+        << "nothing was said";
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("2 entries of ") + file +
+                                       QStringLiteral(" were left out: each is longer than 32 "
+                                                      "KiB, the most a playlist entry may hold")});
+    EXPECT_EQ(shownRows(grid()), (QStringList{"1|/films/a.mkv", "2|/films/b.mkv"}));
+    EXPECT_TRUE(panelShown());
+}
+
+// One playlist is read at a time. A second Load while the first is still
+// being read (its result not yet taken in, as here) is told, not dropped
+// without a word, and the first still arrives.
+TEST_F(WindowPlaylistTest, ASecondLoadWhileOneIsReadIsTold)
+{
+    const QString first = Path("first.qpl");
+    const QString second = Path("second.qpl");
+    ASSERT_TRUE(writeFileBytes(first, "**QVP Playlist**\r\n/films/first.mkv\r\n"));
+    ASSERT_TRUE(writeFileBytes(second, "**QVP Playlist**\r\n/films/second.mkv\r\n"));
+    QString answer = first;
+    form->setPlaylistPathQuestions([] { return QString(); }, [&] { return answer; });
+    MessageBoxAnswerer boxes;
+    QSignalSpy reset(control<QTableView>(form, "SG")->model(), &QAbstractItemModel::modelReset);
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    answer = second;
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty() && reset.count() > 0; }, 15000))
+        << "told: " << boxes.texts.size() << ", loaded: " << reset.count();
+    EXPECT_EQ(boxes.texts, QStringList{first + QStringLiteral(" is still being read; load another "
+                                                              "playlist once it is shown")});
+    EXPECT_EQ(form->playlist().entries(), QStringList{QStringLiteral("/films/first.mkv")});
 }

@@ -4,6 +4,8 @@
 #include "ordinaryuser.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistfile.h"
+#include "qtprint.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +120,66 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// An entry longer than 32 KiB (32,768 bytes) as it is saved, in UTF-8, is
+// left out and counted; one of that length is kept. Counted by hand: "\u00E9"
+// is two bytes in UTF-8, "\u20AC" three, each one unit in UTF-16.
+TEST(PlaylistFileEntryLimit, LongerEntriesAreLeftOutAndCounted)
+{
+    const QByteArray header = "**QVP Playlist**\r\n";
+    const QByteArray crlf = "\r\n";
+    const QString euros = QString(10922, QChar(0x20AC)); // 32,766 bytes in UTF-8
+    const struct {
+        const char *name;
+        QByteArray file;
+        QStringList entries;
+        qsizetype leftOut;
+    } cases[] = {
+        {"at the limit",
+         header + "x.mkv\r\n" + QByteArray(32768, 'a') + "\r\ny.mkv\r\n",
+         {"x.mkv", QString(32768, u'a'), "y.mkv"},
+         0},
+        {"a byte past it",
+         header + "x.mkv\r\n" + QByteArray(32769, 'a') + "\r\ny.mkv\r\n",
+         {"x.mkv", "y.mkv"},
+         1},
+        {"two-byte letters at the limit",
+         header + QByteArray("\xC3\xA9").repeated(16384),
+         {QString(16384, QChar(0xE9))},
+         0},
+        {"two-byte letters a byte past it",
+         header + "b" + QByteArray("\xC3\xA9").repeated(16384) + crlf + "x.mkv",
+         {"x.mkv"},
+         1},
+        {"megabyte lines, the last without its end",
+         header + QByteArray(1 << 20, 'a') + "\nx.mkv\n" + QByteArray(1 << 20, 'b'),
+         {"x.mkv"},
+         2},
+        // UTF-16 is counted as it would be saved: 21,848 bytes here, 32,768 in
+        // UTF-8, and one letter more is past the limit.
+        {"utf-16 at the limit",
+         QByteArray("\xFF\xFE") + ascii16("**QVP Playlist**\r\n", true) +
+             QByteArray(reinterpret_cast<const char *>(euros.utf16()), euros.size() * 2) +
+             ascii16("aa\r\nx.mkv", true),
+         {euros + "aa", "x.mkv"},
+         0},
+        {"utf-16 a byte past it",
+         QByteArray("\xFF\xFE") + ascii16("**QVP Playlist**\r\n", true) +
+             QByteArray(reinterpret_cast<const char *>(euros.utf16()), euros.size() * 2) +
+             ascii16("aaa\r\nx.mkv", true),
+         {"x.mkv"},
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype leftOut = -1;
+        const std::optional<QStringList> parsed = playlistfile::parse(c.file, &leftOut);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->size(), c.entries.size());
+        EXPECT_TRUE(*parsed == c.entries);
+        EXPECT_EQ(leftOut, c.leftOut);
+    }
+}
+
 TEST(PlaylistFileWrite, HeaderAndEveryLineEndedByCrLfInUtf8WithoutBom)
 {
     EXPECT_EQ(playlistfile::serialize({}), bytes("**QVP Playlist**\r\n"));
@@ -203,6 +265,68 @@ TEST_F(PlaylistFileDisk, SaveIntoAMissingFolderFailsWithTheFileAndTheReason)
     EXPECT_FALSE(playlistfile::writeFile(file, {QStringLiteral("a.mkv")}, &error));
     EXPECT_TRUE(error.contains(file)) << error.toStdString();
     EXPECT_GT(error.size(), file.size() + 2) << "no reason given: " << error.toStdString();
+}
+
+// Only a regular file is read: a named pipe would hold the reader in open()
+// until a writer came, a device gives bytes without end, a socket cannot be
+// read. Each is refused at once, named, with what it is.
+TEST_F(PlaylistFileDisk, OnlyARegularFileIsRead)
+{
+    const NamedPipe pipe(path("pipe.qpl"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(makeSocketFile(path("socket.qpl")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.qpl")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.qpl")));
+    const struct {
+        QString file;
+        const char *kind;
+    } cases[] = {
+        {pipe.path(), "a named pipe"},
+        {path("socket.qpl"), "a socket"},
+        {path("folder.qpl"), "a folder"},
+        // Last: before this was refused, reading it ended the process.
+        {path("zero.qpl"), "a device"},
+        {QStringLiteral("/dev/zero"), "a device"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        PipeRescue rescue(pipe, std::chrono::seconds(5));
+        const playlistfile::ReadResult read = playlistfile::readFile(c.file);
+        EXPECT_FALSE(rescue.done()) << "the reader waited for a writer";
+        EXPECT_EQ(read.status, playlistfile::ReadResult::Status::Unreadable);
+        EXPECT_TRUE(read.errorText.contains(c.file)) << read.errorText.toStdString();
+        EXPECT_TRUE(read.errorText.contains(QLatin1String(c.kind)) &&
+                    read.errorText.contains(QLatin1String("not a regular file")))
+            << read.errorText.toStdString();
+    }
+}
+
+// The size limit comes from the file system, not from the bytes: a file a
+// byte past 256 MiB is refused unread. Both are sparse, so nothing is written
+// down; the one at the limit is read, its run of zeros one long line.
+TEST_F(PlaylistFileDisk, AFileLargerThan256MiBIsRefused)
+{
+    constexpr qint64 Limit = qint64(256) << 20;
+    const QString atLimit = path("at-limit.qpl");
+    const QString past = path("past.qpl");
+    for (const auto &[file, size] : {std::pair{atLimit, Limit}, std::pair{past, Limit + 1}}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write("**QVP Playlist**\r\na.mkv\r\n"), 25);
+        ASSERT_TRUE(out.resize(size));
+    }
+
+    const playlistfile::ReadResult read = playlistfile::readFile(atLimit);
+    EXPECT_EQ(read.status, playlistfile::ReadResult::Status::Ok) << read.errorText.toStdString();
+    EXPECT_EQ(read.entries, QStringList{QStringLiteral("a.mkv")});
+    EXPECT_EQ(read.tooLongEntries, 1);
+
+    const playlistfile::ReadResult refused = playlistfile::readFile(past);
+    EXPECT_EQ(refused.status, playlistfile::ReadResult::Status::Unreadable);
+    EXPECT_TRUE(refused.entries.isEmpty());
+    EXPECT_TRUE(refused.errorText.contains(past) &&
+                refused.errorText.contains(QLatin1String("256 MiB")))
+        << refused.errorText.toStdString();
 }
 
 // A full disk or a folder the user may not write in: the save fails, names the

@@ -2,6 +2,9 @@
 // no partial file and the old target as it was; some copies never start.
 #include "filebytes.h"
 #include "filesizelimit.h"
+#include "openfiles.h"
+#include "qtprint.h"
+#include "specialfiles.h"
 #include "videotools/filecopier.h"
 
 #include <QCoreApplication>
@@ -235,4 +238,51 @@ TEST_F(FileCopierTest, CopiesThatMustNotStart)
     }
     EXPECT_EQ(fileDigest(source), original);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// Only a regular file has an end to copy to: a device such as /dev/zero gives
+// bytes for ever, a socket none, and a named pipe holds the reader in open()
+// until a writer comes. Each is refused before a byte or a
+// temporary file exists, whether named directly or through a link.
+TEST_F(FileCopierTest, OnlyARegularFileIsCopied)
+{
+    const QString socket = folder.filePath(QStringLiteral("socket"));
+    ASSERT_TRUE(makeSocketFile(socket));
+    const QString deviceLink = folder.filePath(QStringLiteral("zero.mkv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), deviceLink));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.mkv")));
+    const NamedPipe pipe(folder.filePath(QStringLiteral("pipe.mkv")));
+    ASSERT_TRUE(pipe.made());
+    const struct {
+        const char *what;
+        QString source;
+        const char *kind;
+    } cases[] = {
+        {"a device", QStringLiteral("/dev/zero"), "a device"},
+        {"a link to a device", deviceLink, "a device"},
+        {"a link to a device as a file:// URL", QUrl::fromLocalFile(deviceLink).toString(),
+         "a device"},
+        {"a socket", socket, "a socket"},
+        {"a folder", folder.filePath(QStringLiteral("folder.mkv")), "a folder"},
+        {"a named pipe", pipe.path(), "a named pipe"},
+    };
+    const QStringList before = folderEntries();
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.what);
+        FileCopier copier;
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        EXPECT_FALSE(copier.start(item.source, target));
+        EXPECT_TRUE(copier.errorString().contains(QLatin1String(item.kind)) &&
+                    copier.errorString().contains(QLatin1String("not a regular file")))
+            << copier.errorString().toStdString();
+        EXPECT_FALSE(copier.isRunning());
+        EXPECT_EQ(openFilesUnder(folder.path()), QStringList());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(finished.isEmpty());
+        EXPECT_EQ(folderEntries(), before);
+        EXPECT_FALSE(QFile::exists(target));
+        // A copy that did start must not hold the test: it would wait in
+        // open() for a writer, and the copier's end for it.
+        pipe.releaseReaders();
+    }
 }
