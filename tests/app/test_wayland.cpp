@@ -185,13 +185,13 @@ TEST_F(WaylandTest, EveryOutputShowsThePictureAndEndsSavingItsSettings)
         ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
         ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(player.exitCode(), 0);
+        const QByteArray errors = player.readAllStandardError();
+        EXPECT_EQ(player.exitCode(), 0) << errors.constData();
         QFile saved(configPath());
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "config.ini was not written";
         EXPECT_TRUE(saved.readAll().contains("[Window]\n"));
         saved.close();
         QFile::remove(configPath());
-        const QByteArray errors = player.readAllStandardError();
         if (item.said) {
             EXPECT_TRUE(errors.contains(item.said)) << errors.constData();
         }
@@ -213,5 +213,5 @@ TEST_F(WaylandTest, ThePictureFillsALargerWindow)
     ExpectRedVideo("larger", 800 * 600, 1000 * 800);
     ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
     ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
-    EXPECT_EQ(player.exitCode(), 0);
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().constData();
 }
