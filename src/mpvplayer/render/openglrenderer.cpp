@@ -221,14 +221,16 @@ private:
 
     void skipFrame()
     {
-        // The engine may still touch its GL objects while it dequeues.
-        m_owner->m_context->makeCurrent(m_owner->m_surface);
+        // The engine may still touch its GL objects while it dequeues: the
+        // context stays current on this thread from its start, without
+        // binding it again to a surface that may be gone.
         libmpvRender.mpv_render_context_render(m_renderContext, m_skipParams.data());
     }
 
     bool renderFrame()
     {
         updateFbo();
+        const std::lock_guard<std::mutex> drawing(m_owner->m_drawing);
         // A window that is not on the screen has nothing to swap to; it is
         // drawn again when it shows.
         if (m_stopping || !m_initialized || !m_owner->m_visible) {
@@ -364,6 +366,13 @@ void OpenGlRenderer::surfaceResized(int deviceWidth, int deviceHeight)
 
 void OpenGlRenderer::visibilityChanged(bool visible)
 {
+    if (!visible) {
+        // The platform may free the surface's buffers as soon as this
+        // returns: a frame being drawn into them is finished first.
+        const std::lock_guard<std::mutex> drawing(m_drawing);
+        m_visible = false;
+        return;
+    }
     m_visible = visible;
     // Shown again or uncovered: nothing was drawn there meanwhile, and a
     // paused engine sends no new frame.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mpv/client.h>
+#include <mutex>
 
 class QOpenGLContext;
 class QWidget;
@@ -71,6 +72,10 @@ private:
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<bool> m_visible{false};
+    // Held by the render thread from its look at m_visible until its swap is
+    // done, so that a surface the platform is about to take away (Wayland
+    // destroys a hidden window's buffers at once) is never drawn into.
+    std::mutex m_drawing;
 };
 
 } // namespace mpvplayer

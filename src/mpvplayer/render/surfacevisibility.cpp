@@ -45,12 +45,24 @@ bool SurfaceVisibility::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
         if (watched == m_topLevelWidget) {
             watchTopLevel();
+            if (event->type() == QEvent::Show) {
+                m_closing = false;
+            }
         }
         reevaluate();
         break;
     case QEvent::Expose:
         // Whatever covered part of the window left no picture behind it.
         reevaluate(true);
+        break;
+    case QEvent::Close:
+        // A closing window hides its native window before its children hear
+        // of it, and under Wayland hiding frees the buffers a frame may be
+        // drawn into right then: drawing ends before the close goes on.
+        if (watched == m_topLevelWidget) {
+            m_closing = true;
+            reevaluate();
+        }
         break;
     case QEvent::Hide:
     case QEvent::WindowStateChange:
@@ -71,8 +83,8 @@ bool SurfaceVisibility::exposed(const QWindow *window) const
 
 void SurfaceVisibility::reevaluate(bool exposedNow)
 {
-    const bool visible = m_surface && exposed(m_surface) && m_topLevel && exposed(m_topLevel) &&
-                         !(m_topLevel->windowStates() & Qt::WindowMinimized);
+    const bool visible = !m_closing && m_surface && exposed(m_surface) && m_topLevel &&
+                         exposed(m_topLevel) && !(m_topLevel->windowStates() & Qt::WindowMinimized);
     if (visible != m_visible || (visible && exposedNow)) {
         m_visible = visible;
         m_changed(visible);

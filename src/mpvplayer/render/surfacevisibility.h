@@ -42,6 +42,9 @@ private:
     // being visible is what counts.
     bool m_visibleCountsAsExposed = false;
     bool m_visible = false;
+    // From a close of the top-level window until it shows again: the window
+    // is on its way off the screen whatever its native windows still say.
+    bool m_closing = false;
 };
 
 } // namespace mpvplayer
