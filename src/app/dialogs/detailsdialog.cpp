@@ -19,12 +19,15 @@ DetailsDialog::DetailsDialog(QWidget *parent)
     : SecondaryDialog(tr("File details"), QSize(286, 292), parent)
 {
     static const Row rows[] = {
-        {&DetailsDialog::m_resolutionEdit, "Edit1", QT_TRANSLATE_NOOP("DetailsDialog", "Resolution")},
+        {&DetailsDialog::m_resolutionEdit, "Edit1",
+         QT_TRANSLATE_NOOP("DetailsDialog", "Resolution")},
         {&DetailsDialog::m_durationEdit, "Edit2", QT_TRANSLATE_NOOP("DetailsDialog", "Duration")},
         {&DetailsDialog::m_fpsEdit, "Edit3", QT_TRANSLATE_NOOP("DetailsDialog", "FPS")},
         {&DetailsDialog::m_frameCountEdit, "Edit4", QT_TRANSLATE_NOOP("DetailsDialog", "Frames")},
-        {&DetailsDialog::m_videoCodecEdit, "Edit5", QT_TRANSLATE_NOOP("DetailsDialog", "Video Codec")},
-        {&DetailsDialog::m_audioCodecEdit, "Edit6", QT_TRANSLATE_NOOP("DetailsDialog", "Audio Codec")},
+        {&DetailsDialog::m_videoCodecEdit, "Edit5",
+         QT_TRANSLATE_NOOP("DetailsDialog", "Video Codec")},
+        {&DetailsDialog::m_audioCodecEdit, "Edit6",
+         QT_TRANSLATE_NOOP("DetailsDialog", "Audio Codec")},
         {&DetailsDialog::m_containerEdit, "Edit7", QT_TRANSLATE_NOOP("DetailsDialog", "Container")},
     };
 
