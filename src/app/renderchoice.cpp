@@ -1,14 +1,10 @@
 #include "renderchoice.h"
 
-namespace {
-
 bool isWayland(const QString &platformName)
 {
     // "wayland", "wayland-egl" and the like.
     return platformName.startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
 }
-
-} // namespace
 
 std::optional<RenderMode> chooseRenderMode(const QString &platformName, const QString &option)
 {

@@ -4,6 +4,9 @@
 #include <mpvplayer/mpvplayer.h>
 #include <optional>
 
+// True for the GUI platform names of Wayland (QGuiApplication::platformName()).
+bool isWayland(const QString &platformName);
+
 // The player's video output for a run of the program. `option` is the value
 // of the command line's renderer option ("embed", "opengl" or "sdl", any
 // case), empty when it was not given; `platformName` is the GUI platform's

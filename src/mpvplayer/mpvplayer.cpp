@@ -6,6 +6,7 @@
 #include "threadevent.h"
 #include "videofilters.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
@@ -73,8 +74,14 @@ MpvPlayer::MpvPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(confi
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setMouseTracking(true);
-    // The engine draws into this widget's own native window.
-    setAttribute(Qt::WA_NativeWindow);
+    // Embedded, the engine draws into this widget's own native window. Wayland
+    // has no embedding, and there a native child that Qt paints itself breaks
+    // the window around it: under Qt 6.4 the later updates of opaque controls
+    // (the progress fill, the playlist grid) never reach the screen, or only
+    // long after. The OpenGL output's own surface does not do this.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        setAttribute(Qt::WA_NativeWindow);
+    }
 
     m_positionTimer.setInterval(140);
     connect(&m_positionTimer, &QTimer::timeout, this, &MpvPlayer::positionTimerTick);

@@ -47,6 +47,21 @@ int redPixels(const QImage &shot)
     return count * 16;
 }
 
+// Pixels of the screenshot that are pure white: in the program's window only
+// the part of the progress bar the fill has not reached yet.
+int whitePixels(const QImage &shot)
+{
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) == qRgb(255, 255, 255)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 // A compositor in a runtime folder and under a socket name of its own, so
 // that test programs running side by side never meet.
 class WaylandTest : public ::testing::Test {
@@ -58,20 +73,23 @@ protected:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(configPath());
         environment = QProcessEnvironment::systemEnvironment();
+        xDisplay = environment.value(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), Socket);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         // Mesa unloads its driver before the exit-time leak check.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        compositor.setProcessEnvironment(environment);
+        QProcessEnvironment compositorEnvironment = environment;
+        compositorEnvironment.insert(QStringLiteral("DISPLAY"), xDisplay);
+        compositor.setProcessEnvironment(compositorEnvironment);
         compositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // --debug opens the screenshot protocol.
-        compositor.start(QStringLiteral("weston"),
-                         {QStringLiteral("--backend=headless-backend.so"),
-                          QStringLiteral("--use-gl"), QStringLiteral("--socket=") + Socket,
-                          QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
-                          QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
+        compositor.start(
+            QStringLiteral("weston"),
+            Backend() + QStringList{QStringLiteral("--socket=") + Socket,
+                                    QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
+                                    QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
         ASSERT_TRUE(compositor.waitForStarted()) << "weston cannot be started";
         const QString socket = QDir(runtime.path()).filePath(Socket);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 20000))
@@ -98,6 +116,11 @@ protected:
             compositor.waitForFinished();
         }
         QFile::remove(configPath());
+    }
+
+    virtual QStringList Backend() const
+    {
+        return {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-gl")};
     }
 
     void Start(const QStringList &arguments)
@@ -127,7 +150,7 @@ protected:
     }
 
     // Waits until the screen holds a red area of at least `least` pixels and
-    // checks that it is no larger than `most` (the window's own area).
+    // no more than `most` (the window's own area).
     void ExpectRedVideo(const char *what, int least = 300 * 200, int most = 500 * 400)
     {
         int seen = 0;
@@ -136,7 +159,7 @@ protected:
             [&] {
                 last = Screenshot();
                 seen = last.isNull() ? 0 : redPixels(last);
-                return seen >= least || player.state() == QProcess::NotRunning;
+                return (seen >= least && seen <= most) || player.state() == QProcess::NotRunning;
             },
             30000);
         if (!red || seen < least || seen > most) {
@@ -149,6 +172,7 @@ protected:
     inline static const QString Socket =
         QStringLiteral("quorvin-test-%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir runtime;
+    QString xDisplay; // the test's own X display, for a compositor that needs one
     QProcessEnvironment environment;
     QProcess compositor;
     QProcess player;
@@ -211,6 +235,62 @@ TEST_F(WaylandTest, ThePictureFillsALargerWindow)
     ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
     // The video area is about 1000 by 680; the 4:3 clip fills 900 by 675 of it.
     ExpectRedVideo("larger", 800 * 600, 1000 * 800);
+    ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
+    ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().constData();
+}
+
+// The progress fill grows over the white bar as the clip plays: about 12
+// pixels of the bar a second in the default window, for each of its rows.
+TEST_F(WaylandTest, TheProgressFillGrowsAsTheClipPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
+    ExpectRedVideo("progress");
+    const int before = whitePixels(Screenshot());
+    ASSERT_GT(before, 0) << "no progress bar on the screen";
+    int after = before;
+    QImage last;
+    const bool grew = QTest::qWaitFor(
+        [&] {
+            last = Screenshot();
+            after = last.isNull() ? before : whitePixels(last);
+            return before - after >= 40 * 10;
+        },
+        20000);
+    if (!grew) {
+        last.save(QStringLiteral("wayland-failed-progress.png"));
+    }
+    EXPECT_GE(before - after, 40 * 10) << "white pixels went from " << before << " to " << after;
+}
+
+// A compositor drawn in a window of the test's X display, so that keys
+// pressed there reach the program as a Wayland user's would.
+class WaylandKeysTest : public WaylandTest {
+protected:
+    QStringList Backend() const override { return {QStringLiteral("--backend=x11-backend.so")}; }
+
+    void Press(const char *key)
+    {
+        QProcess xdotool;
+        QProcessEnvironment keys = environment;
+        keys.insert(QStringLiteral("DISPLAY"), xDisplay);
+        xdotool.setProcessEnvironment(keys);
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
+        ASSERT_TRUE(xdotool.waitForFinished(10000));
+        ASSERT_EQ(xdotool.exitCode(), 0) << key;
+    }
+};
+
+// F fills the screen with the picture and Esc gives the window back its size.
+TEST_F(WaylandKeysTest, FullscreenAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
+    ExpectRedVideo("windowed");
+    ASSERT_NO_FATAL_FAILURE(Press("f"));
+    // The 4:3 clip on a 1280 by 1024 screen: 1280 by 960.
+    ExpectRedVideo("fullscreen", 1200 * 900, 1280 * 1024);
+    ASSERT_NO_FATAL_FAILURE(Press("Escape"));
+    ExpectRedVideo("back");
     ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
     ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().constData();

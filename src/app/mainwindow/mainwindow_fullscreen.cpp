@@ -1,7 +1,9 @@
 // Fullscreen: the video fills the screen, the menu, control panel and bottom
 // strip go, and the control panel comes back at the bottom edge.
 #include "mainwindow/mainwindow.h"
+#include "renderchoice.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
@@ -32,9 +34,11 @@ void MainWindow::enterFullscreen()
     m_savedBounds = QRect(pos(), size());
     showFullScreen();
     // Without a window manager nobody honours the fullscreen state: cover the
-    // screen ourselves.
+    // screen ourselves. A Wayland compositor always honours it, and sizes the
+    // window when it is ready; a size of our own there would fight its
+    // configure and stay on as the window's normal size.
     const QRect screenArea = screen()->geometry();
-    if (geometry() != screenArea) {
+    if (geometry() != screenArea && !isWayland(QGuiApplication::platformName())) {
         setGeometry(screenArea);
     }
     setStayOnTop();
@@ -44,8 +48,11 @@ void MainWindow::enterFullscreen()
 void MainWindow::leaveFullscreen()
 {
     showNormal();
-    move(m_savedBounds.topLeft());
-    resize(m_savedBounds.size());
+    // The compositor gives a Wayland window back its size by itself.
+    if (!isWayland(QGuiApplication::platformName())) {
+        move(m_savedBounds.topLeft());
+        resize(m_savedBounds.size());
+    }
     m_controlPanel->show();
     m_statusStrip->show();
     m_menuBar->show();
