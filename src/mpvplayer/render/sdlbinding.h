@@ -23,7 +23,9 @@
     X(SDL_UnlockTexture)                                                                           \
     X(SDL_RenderCopy)                                                                              \
     X(SDL_RenderPresent)                                                                           \
+    X(SDL_GetRendererInfo)                                                                         \
     X(SDL_GL_GetCurrentContext)                                                                    \
+    X(SDL_GL_GetProcAddress)                                                                       \
     X(SDL_GL_MakeCurrent)
 
 struct SdlApi {

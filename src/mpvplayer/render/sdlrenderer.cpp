@@ -77,6 +77,8 @@ public:
     int lastResult() const { return m_lastResult; }
     QSize textureSize() const { return QSize(m_textureWidth, m_textureHeight); }
     int texturesCreated() const { return m_texturesCreated; }
+    // Set before the start.
+    bool software() const { return m_software; }
 
     void wake(bool force)
     {
@@ -117,11 +119,14 @@ public:
             m_lastResult = -1;
             return fail("SDL_CreateWindowFrom");
         }
-        m_renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
+        m_renderer = createRenderer();
         if (!m_renderer) {
             m_lastResult = -2;
             return fail("SDL_CreateRenderer");
         }
+        SDL_RendererInfo info{};
+        m_software = sdl.SDL_GetRendererInfo(m_renderer, &info) == 0 &&
+                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // An OpenGL renderer leaves its context current here; the render
         // thread can take it only once this thread lets go of it.
         if (sdl.SDL_GL_GetCurrentContext()) {
@@ -194,6 +199,45 @@ protected:
     }
 
 private:
+    // SDL's first choice is its OpenGL renderer. Where OpenGL itself is drawn
+    // by the processor, every frame then goes through a texture upload and a
+    // textured quad in software before it reaches the window: SDL's own
+    // software renderer puts the frame into the window for a fraction of
+    // that. A user's SDL_RENDER_DRIVER still decides.
+    SDL_Renderer *createRenderer()
+    {
+        SDL_Renderer *renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
+        if (!renderer || qEnvironmentVariableIsSet("SDL_RENDER_DRIVER") ||
+            !drawsOpenGlInSoftware()) {
+            return renderer;
+        }
+        sdl.SDL_DestroyRenderer(renderer);
+        if (SDL_Renderer *software = sdl.SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE)) {
+            return software;
+        }
+        return sdl.SDL_CreateRenderer(m_window, -1, 0);
+    }
+
+    // True when the OpenGL context SDL just made current is a software one
+    // (Mesa's llvmpipe and softpipe, or its older swrast).
+    bool drawsOpenGlInSoftware() const
+    {
+        if (!sdl.SDL_GL_GetCurrentContext()) {
+            return false;
+        }
+        using GetString = const unsigned char *(*)(unsigned int);
+        const auto getString =
+            reinterpret_cast<GetString>(sdl.SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int Renderer = 0x1F01; // GL_RENDERER
+        const unsigned char *name = getString ? getString(Renderer) : nullptr;
+        if (!name) {
+            return false;
+        }
+        const QByteArray renderer(reinterpret_cast<const char *>(name));
+        return renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+               renderer.contains("Software Rasterizer");
+    }
+
     bool fail(const char *what)
     {
         std::fprintf(stderr, "SDL renderer: %s failed (%s); the video is not drawn\n", what,
@@ -300,6 +344,7 @@ private:
     size_t m_stride = 0;
     bool m_holdsSdl = false;
     bool m_sdlStarted = false;
+    bool m_software = false;
     AutoResetEvent m_event;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_forceRedraw{false};
@@ -394,6 +439,11 @@ QSize SdlRenderer::textureSize() const
 int SdlRenderer::texturesCreated() const
 {
     return m_thread ? m_thread->texturesCreated() : 0;
+}
+
+bool SdlRenderer::drawsInSoftware() const
+{
+    return m_thread && m_thread->software();
 }
 
 bool SdlRenderer::eventFilter(QObject *watched, QEvent *event)

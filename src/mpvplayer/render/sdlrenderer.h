@@ -44,6 +44,9 @@ public:
     // The texture frames are drawn into, and how many were made so far.
     QSize textureSize() const;
     int texturesCreated() const;
+    // True when SDL's own software renderer presents the frames: where OpenGL
+    // is drawn by the processor, unless SDL_RENDER_DRIVER names a renderer.
+    bool drawsInSoftware() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

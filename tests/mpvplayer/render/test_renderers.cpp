@@ -481,6 +481,38 @@ TEST_F(RendererTest, SdlMakesATextureOnlyWhenTheSizeChanges)
     EXPECT_EQ(renderer.texturesCreated(), 2);
 }
 
+// The test display's OpenGL is Mesa's software one: SDL presents frames with
+// its own software renderer there, unless the user names a renderer.
+TEST_F(RendererTest, SdlDrawsInSoftwareWhereOpenGlIsSoftware)
+{
+    const struct {
+        const char *driver; // SDL_RENDER_DRIVER; nullptr: unset
+        bool software;
+    } cases[] = {{nullptr, true}, {"opengl", false}, {"software", true}};
+    const QByteArray saved = qgetenv("SDL_RENDER_DRIVER");
+    const bool wasSet = qEnvironmentVariableIsSet("SDL_RENDER_DRIVER");
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.driver ? item.driver : "unset");
+        if (item.driver) {
+            qputenv("SDL_RENDER_DRIVER", item.driver);
+        } else {
+            qunsetenv("SDL_RENDER_DRIVER");
+        }
+        {
+            mpvplayer::SdlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle);
+            engine.play(testmedia::SolidColour(QStringLiteral("red")));
+            ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
+            EXPECT_EQ(renderer.drawsInSoftware(), item.software);
+            EXPECT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+        }
+    }
+    if (wasSet) {
+        qputenv("SDL_RENDER_DRIVER", saved);
+    } else {
+        qunsetenv("SDL_RENDER_DRIVER");
+    }
+}
+
 TEST_F(RendererTest, DestroyingADrawingRendererReturns)
 {
     for (Kind kind : {Kind::OpenGl, Kind::Sdl}) {
