@@ -77,20 +77,26 @@ QStringList relationNames(const QString &field)
     return names;
 }
 
-// The installed packages holding a file of this name, as dpkg knows them
-// ("libc6:amd64: /usr/lib/x86_64-linux-gnu/libc.so.6" gives "libc6").
-QStringList packagesHolding(const QString &fileName)
+// The installed packages holding each of these files, by file name, as dpkg
+// knows them ("libc6:amd64: /usr/lib/x86_64-linux-gnu/libc.so.6" gives libc6
+// for libc.so.6). One query for all: each costs dpkg a read of its database.
+QMap<QString, QStringList> packagesHolding(const QStringList &fileNames)
 {
-    const Ran ran =
-        run(QStringLiteral("dpkg"), {QStringLiteral("-S"), QStringLiteral("*/") + fileName});
-    QStringList packages;
+    QStringList patterns;
+    for (const QString &fileName : fileNames) {
+        patterns << QStringLiteral("*/") + fileName;
+    }
+    const Ran ran = run(QStringLiteral("dpkg"), QStringList{QStringLiteral("-S")} + patterns);
+    QMap<QString, QStringList> packages;
     for (const QByteArray &line : ran.output.split('\n')) {
-        if (line.isEmpty() || line.startsWith("diversion")) {
+        const qsizetype split = line.indexOf(": ");
+        if (split < 0 || line.startsWith("diversion")) {
             continue;
         }
-        const QString owners = QString::fromUtf8(line.left(line.indexOf(": ")));
-        for (const QString &owner : owners.split(QStringLiteral(", "))) {
-            packages << owner.section(QLatin1Char(':'), 0, 0);
+        const QString fileName = QFileInfo(QString::fromUtf8(line.mid(split + 2))).fileName();
+        for (const QString &owner :
+             QString::fromUtf8(line.left(split)).split(QStringLiteral(", "))) {
+            packages[fileName] << owner.section(QLatin1Char(':'), 0, 0);
         }
     }
     return packages;
@@ -241,8 +247,9 @@ TEST_F(PackageTest, DeclaresEveryLibraryTheProgramLoads)
         }
     }
     ASSERT_GT(libraries.size(), 2) << "objdump named no linked library";
+    const QMap<QString, QStringList> holding = packagesHolding(libraries);
     for (const QString &library : libraries) {
-        const QStringList holders = packagesHolding(library);
+        const QStringList holders = holding.value(library);
         ASSERT_FALSE(holders.isEmpty()) << library.toStdString() << " is not installed here";
         const bool declared =
             std::any_of(holders.begin(), holders.end(),
