@@ -12,6 +12,7 @@ packages=(
   weston qt6-wayland # the Wayland tests: a headless compositor and Qt's plugin for it
   locales # the sources of the decimal-comma locale the tests compile
   clang libclang-rt-14-dev # the fuzzers: clang++ and its libFuzzer runtime
+  desktop-file-utils appstream shared-mime-info # the package's launcher and metainfo checks
 )
 if [ "${QUORVIN_WITH_BENCH:-0}" = 1 ]; then
   # pulseaudio: a null sink that keeps real time (bench/benchenv.sh)
