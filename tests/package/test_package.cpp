@@ -273,8 +273,9 @@ TEST_F(PackageTest, TheLauncherNamesWhatThePackageInstalls)
               QStringLiteral("quorvin --enqueue %U"));
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("usr/bin/quorvin"))).isExecutable());
 
-    // Each type must be one the desktop's MIME database knows by that name:
-    // a misspelt or alias name matches no file.
+    // Each type must be a name the desktop's MIME database files types under:
+    // a misspelt one matches no file, and an alias only where a desktop
+    // resolves it.
     const QStringList known = knownMimeTypes();
     ASSERT_FALSE(known.isEmpty()) << "no shared-mime-info database";
     const QStringList types =
