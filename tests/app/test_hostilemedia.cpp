@@ -283,7 +283,7 @@ protected:
     {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
-        form->playFile(path);
+        form->controller()->playFile(path);
         form->player()->applyOption(QStringLiteral("ao=null"));
         const bool settled =
             QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 20000);
@@ -295,7 +295,7 @@ protected:
     // is listed exactly once.
     void ExpectCaptionAndListAgree(const QString &played)
     {
-        const QString current = form->currentFile();
+        const QString current = form->controller()->currentFile();
         EXPECT_EQ(form->windowTitle(), QFileInfo(current).fileName() + TitleSuffix);
         EXPECT_EQ(form->playlist().entries().count(current), 1) << current.toStdString();
         EXPECT_EQ(form->playlist().entries().count(played), 1) << played.toStdString();
@@ -309,7 +309,7 @@ protected:
         EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), 0) << "progress";
         EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("00:00:00"));
         EXPECT_EQ(control<QLabel>(form, "TotalTime")->text(), QStringLiteral("00:00:00"));
-        EXPECT_FALSE(form->isLoading());
+        EXPECT_FALSE(form->controller()->isLoading());
         EXPECT_TRUE(form->player()->isPaused());
     }
 
@@ -556,7 +556,7 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
         SCOPED_TRACE(port);
         QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
         QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
-        form->playFile(url(port));
+        form->controller()->playFile(url(port));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 30000))
             << "no failure reported; ended " << ended.size() << " times";
         EXPECT_EQ(ErrorText()->text(),
@@ -571,7 +571,7 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
     {
         QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
         QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
-        form->playFile(url(cutBody.serverPort()));
+        form->controller()->playFile(url(cutBody.serverPort()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !ended.isEmpty(); }, 30000));
         if (!failed.isEmpty()) {
             EXPECT_EQ(ErrorText()->text(),
@@ -584,16 +584,16 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
 
     // Silent: Stop gives up the wait at once; the engine is idle long before
     // the network would have given up on the server.
-    form->playFile(url(silent.serverPort()));
+    form->controller()->playFile(url(silent.serverPort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.isEmpty(); }, 10000)) << "never connected";
-    ASSERT_TRUE(form->isLoading());
+    ASSERT_TRUE(form->controller()->isLoading());
     control<QToolButton>(form, "SpeedButton8")->click();
     ExpectStoppedControls();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
         << "still waiting for the silent server";
 
     // And again, this time replaced by a good file without a Stop.
-    form->playFile(url(silent.serverPort()));
+    form->controller()->playFile(url(silent.serverPort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return kept.size() > 1; }, 10000)) << "never connected";
     ExpectGoodFilePlays();
 
@@ -618,7 +618,7 @@ TEST_F(HostileMediaTest, AnAddressThatOpensButCannotBeReadSaysWhy)
     ASSERT_TRUE(QTest::qWaitFor([&] { return VideoShowsRed(); }, 10000)) << "no red film";
 
     QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
-    form->playFile(server.url(QStringLiteral("late.mp4")));
+    form->controller()->playFile(server.url(QStringLiteral("late.mp4")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000))
         << "nothing said; the strip says \"" << ErrorText()->text().toStdString() << '"';
     EXPECT_GT(server.requests(), 0);
@@ -670,9 +670,9 @@ TEST_F(HostileMediaTest, AddressesThatStopSendingSayOpeningUntilStop)
         }
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
-        form->playFile(server.url(QStringLiteral("film.mp4")));
+        form->controller()->playFile(server.url(QStringLiteral("film.mp4")));
         const QString opening = QStringLiteral("Opening film.mp4\u2026");
-        EXPECT_TRUE(form->isLoading());
+        EXPECT_TRUE(form->controller()->isLoading());
         EXPECT_EQ(item.fullscreen ? form->lastNotice() : ErrorText()->text(), opening);
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() > 0; }, 10000)) << "never asked";
         if (item.opens) {
@@ -683,7 +683,7 @@ TEST_F(HostileMediaTest, AddressesThatStopSendingSayOpeningUntilStop)
             // the window still says so.
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.allSent(); }, 10000));
             EXPECT_TRUE(loaded.isEmpty());
-            EXPECT_TRUE(form->isLoading());
+            EXPECT_TRUE(form->controller()->isLoading());
             EXPECT_EQ(ErrorText()->text(), opening);
         }
         if (item.fullscreen) {
@@ -743,7 +743,7 @@ TEST_F(HostileMediaTest, EngineProtocolsInNamesNeverReachTheEngine)
     for (const QString &name : refused) {
         SCOPED_TRACE(name.toStdString());
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(name);
+        form->controller()->playFile(name);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !loaded.isEmpty() || !ErrorText()->text().isEmpty(); }, 20000));
         EXPECT_EQ(ErrorText()->text(),
@@ -777,7 +777,7 @@ TEST_F(HostileMediaTest, ANameHoldingANulByteIsRefusedNotCut)
     const QString clip = testmedia::VideoWithAudio(10);
     const QString name = clip + QChar(0) + QStringLiteral("/other/film.mkv");
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-    form->playFile(name);
+    form->controller()->playFile(name);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !ErrorText()->text().isEmpty(); },
                                 20000));
     EXPECT_TRUE(loaded.isEmpty()) << "played "

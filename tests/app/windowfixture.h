@@ -5,6 +5,7 @@
 #include "dialogs/configdialog.h"
 #include "filebytes.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
 #include "qtprint.h"
 #include "settings/appconfig.h"
 
@@ -81,13 +82,13 @@ protected:
     void PlayAndWait(const QString &clip)
     {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(clip);
+        form->controller()->playFile(clip);
         // The engine's own null sound output, chosen before the file opens its
         // audio: through the tests' null ALSA device the engine stalls after a
         // seek made while sound plays, and the position then never moves.
         form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "did not load: " << clip.toStdString();
-        ASSERT_FALSE(form->isLoading());
+        ASSERT_FALSE(form->controller()->isLoading());
     }
 
     // Closes the window as a person does, which saves the settings.

@@ -217,7 +217,7 @@ TEST_F(LongRunTest, FileOpenDialogs)
             open->trigger();
             ASSERT_EQ(shown, count) << "File › Open showed no dialog";
             if (phase.choose) {
-                ASSERT_EQ(form->currentFile(), choice);
+                ASSERT_EQ(form->controller()->currentFile(), choice);
                 form->player()->applyOption(QStringLiteral("ao=null"));
                 ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000)) << "did not load";
             }
@@ -492,12 +492,12 @@ TEST_F(SoakTest, RandomUseLosesNothing)
     if (playShown()) {
         click("SpeedButton1");
     }
-    EXPECT_EQ(form->player()->propertyString("path"), form->currentFile());
+    EXPECT_EQ(form->player()->propertyString("path"), form->controller()->currentFile());
     if (!form->player()->propertyFlag("eof-reached")) {
         const double from = form->player()->propertyDouble("time-pos");
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return form->player()->propertyDouble("time-pos") != from; }, 15000))
-            << "the engine no longer plays " << form->currentFile().toStdString();
+            << "the engine no longer plays " << form->controller()->currentFile().toStdString();
     }
     EXPECT_EQ(form->playlist().entries(), expected.entries);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();

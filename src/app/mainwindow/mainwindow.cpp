@@ -2,6 +2,7 @@
 
 #include "mainwindow/displaytext.h"
 #include "mainwindow/panellayout.h"
+#include "playback/playbackcontroller.h"
 #include "playlist/playlistpanel.h"
 #include "widgets/clickableimage.h"
 #include "widgets/pictures.h"
@@ -104,8 +105,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_player->setKeepAspect(true);
     m_player->setLogLevel(LogLevel::Status);
     row->insertWidget(0, m_player, 1);
+    m_controller = new PlaybackController(m_player, m_playlistPanel->model(), this);
 
     createMenus();
+    connectController();
     connectControls();
     connectVideoTools();
     connectTracksAndDialogs();
@@ -189,26 +192,8 @@ void MainWindow::createMenus()
 
     QMenu *video = m_menuBar->addMenu(QStringLiteral("Video"));
     m_filtersMenu = named(video->addMenu(QStringLiteral("Filters")), "MenuItem25");
-    const struct {
-        const char *name;
-        const char *caption;
-    } filters[] = {{"MenuItem26", "Sharpen"},    {"MenuItem27", "Blur"},
-                   {"MenuItem30", "Smart Blur"}, {"MenuItem28", "Denoise"},
-                   {"MenuItem29", "Vibrance"},   {"MenuItem31", "Vintage"}};
-    for (const auto &filter : filters) {
-        addItem(m_filtersMenu, filter.name, QLatin1String(filter.caption))->setCheckable(true);
-    }
     m_zoomMenu = named(video->addMenu(QStringLiteral("Zoom")), "MenuItem32");
-    const struct {
-        const char *name;
-        const char *caption;
-    } zooms[] = {{"MenuItem33", "100%"},
-                 {"MenuItem34", "125%"},
-                 {"MenuItem35", "150%"},
-                 {"MenuItem36", "200%"}};
-    for (const auto &zoom : zooms) {
-        addItem(m_zoomMenu, zoom.name, QLatin1String(zoom.caption));
-    }
+    createPresetItems();
 
     m_subtitlesMenu = named(m_menuBar->addMenu(QStringLiteral("Subtitles")), "MenuItem5");
     m_loadSubtitleAction = addItem(m_subtitlesMenu, "MenuItem7", QStringLiteral("Load from file"));
@@ -259,7 +244,6 @@ void MainWindow::preparePlayer()
         QMessageBox::warning(this, QLatin1String(displaytext::ProgramTitle),
                              QStringLiteral("%1 is missing").arg(m_player->libraryFileName()));
     }
-    m_filters = 0;
     m_fullscreen = false;
     m_player->setRendererMode(RenderMode::Embedding);
     m_started = false;
@@ -278,7 +262,7 @@ void MainWindow::startOnFirstShow()
     }
     m_started = true;
     if (!m_startFile.isEmpty()) {
-        playFile(m_startFile);
+        m_controller->playFile(m_startFile);
     }
     if (!m_configNotice.isEmpty()) {
         showNotice(m_configNotice);

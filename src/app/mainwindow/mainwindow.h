@@ -31,6 +31,7 @@ class AboutDialog;
 class DetailsDialog;
 class UrlDialog;
 class TrackMenus;
+class PlaybackController;
 
 // Each control's objectName (how tests reach it) and the
 // member that holds it:
@@ -61,7 +62,9 @@ class TrackMenus;
 //   AboutDialog: Button1 -> m_closeButton.
 
 // The main window: the video area above a control panel, the playlist panel
-// at the right, the menus, and the settings it keeps in config.ini.
+// at the right, the menus, and the settings it keeps in config.ini. It shows
+// what its playback controller says and turns clicks, keys, drops and menu
+// choices into the controller's calls.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -86,10 +89,6 @@ public:
     void closeUnattended();
     // Pushes the subtitle style held by the configuration dialog to the engine.
     void applySubtitleStyle();
-    // Starts a file or URL and brings the window in line with it. A name
-    // that is neither a local file nor an address the player opens (see
-    // mediaaddress.h) is refused: the strip says so and nothing else changes.
-    void playFile(const QString &path);
     // Adds an entry unless its name is present and selects its row.
     void addToPlaylist(const QString &entry, bool showPanel);
     // The index of an entry, names compared by the playlist's rule; -1 when absent.
@@ -129,13 +128,11 @@ public:
     void showAbout();
 
     MpvPlayer *player() const { return m_player; }
-    int64_t duration() const { return m_duration; }
-    uint32_t filters() const { return m_filters; }
-    bool isLoading() const { return m_loading; }
-    const QString &currentFile() const { return m_currentFile; }
+    // What plays and how; every start and every change of playback goes
+    // through it.
+    PlaybackController *controller() const { return m_controller; }
     bool isFullscreen() const { return m_fullscreen; }
     bool isVolumeDragging() const { return m_volumeDragging; }
-    void setDuration(int64_t value) { m_duration = value; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -155,10 +152,14 @@ private:
     void saveOnClose();
     void openFile();
     void connectControls();
-    void togglePause();
+    void connectController();
     // Shows the pause picture while something plays, the play picture otherwise.
     void showPlaying(bool playing);
-    void toggleMute();
+    // Shows the crossed-out loudspeaker while muted; unmuting brings back
+    // exactly the fill that muting took away.
+    void showMuted(bool muted);
+    void showVolume(uint8_t volume);
+    void showDuration(int64_t ms);
     void togglePlaylist();
     void showSpeedMenu();
     void chooseSpeed(QAction *item);
@@ -167,16 +168,13 @@ private:
     void setVolumeFromSlider(int x);
     void seekToBar(int x);
     void showPosition(int32_t position);
-    void showLoadedFile();
-    void handleFileEnd(int32_t reason);
-    // Says why the file did not play and shows that nothing plays.
-    void showPlaybackFailure(const QString &reason);
-    // Tells why the name cannot be played and answers true, when it cannot.
-    bool refusesToPlay(const QString &path);
-    void stopPlayback();
-    // No file is open: no length, position 0, the engine paused and the play
-    // picture shown.
-    void showNothingPlays();
+    // The window takes in a file the controller started: its caption, its
+    // playlist row, fresh track menus and the subtitle style.
+    void showStartedFile(const QString &path);
+    // Says why the file did not play.
+    void showPlaybackFailure(const QString &path, const QString &reason);
+    // Says why the name cannot be played.
+    void showRefusal(const QString &path, const QString &reason);
     // The strip at the bottom says text (over the video in fullscreen, which
     // hides the strip); its tooltip names the file in full.
     void showInStrip(const QString &text, const QString &fullName);
@@ -187,13 +185,7 @@ private:
     void setStayOnTop();
     void createMenus();
     void createControlPanel();
-    // Sets the player's volume and remembers it for an engine not yet running.
-    void setVolume(uint8_t volume);
-    uint8_t currentVolume();
 
-    // The volume the window last chose: the engine ignores volume writes until
-    // it runs, and a new engine starts at its own.
-    uint8_t m_volume = 100;
     QPointer<ConfigDialog> m_configDialog;
     QString m_startFile;
 
@@ -222,9 +214,11 @@ signals:
     void closed();
 
 private:
+    // Builds the Filters and Zoom menus' items from one table and wires them.
+    void createPresetItems();
     void connectVideoTools();
-    void toggleFilter(uint32_t bit, const QString &caption);
-    void updateFilterChecks();
+    void toggleFilter(uint32_t preset, const QString &caption);
+    void updateFilterChecks(uint32_t presets);
     QString askScreenshotFile(const QString &proposedName);
     void prepareFileDialog(QFileDialog &dialog) const;
     int runFileDialog(QFileDialog &dialog);
@@ -242,7 +236,6 @@ private:
 
     // The playlist panel and its files.
     void createPlaylistPanel(QWidget *parent);
-    void playEntry(int index);
     void addDroppedFiles(const QStringList &files);
     void takeLoadedPlaylist();
     void showPlaylistError(const QString &text);
@@ -264,6 +257,7 @@ private:
     QPointer<AboutDialog> m_aboutDialog;
 
     MpvPlayer *m_player = nullptr;
+    PlaybackController *m_controller = nullptr;
     // Video area and its neighbours.
     QWidget *m_controlPanel = nullptr; // control panel
     QWidget *m_statusStrip = nullptr;  // bottom strip, visible exactly while windowed
@@ -311,16 +305,11 @@ private:
     QAction *m_popupPlayAction = nullptr;       // Play
     QAction *m_popupPauseAction = nullptr;      // Pause
     QAction *m_popupFullscreenAction = nullptr; // Fullscreen
-    int64_t m_duration = 0;
-    int64_t m_shownSecond = 0; // the whole second the position label shows
-    QRect m_savedBounds;       // the windowed bounds while fullscreen
-    uint32_t m_filters = 0;
-    bool m_loading = false;
-    // Set when a file's playback failed since the last playFile began.
-    bool m_playbackFailed = false;
-    QString m_currentFile;
-    uint8_t m_savedVolume = 0;
-    int32_t m_savedVolumeWidth = 0;
+    int64_t m_shownSecond = 0;                  // the whole second the position label shows
+    QRect m_savedBounds;                        // the windowed bounds while fullscreen
+    // The volume fill's width when muted: unmuting gives back exactly that
+    // picture, which may be wider than the volume (a drag past the end).
+    int32_t m_fillWidthBeforeMute = 0;
     bool m_fullscreen = false;
     bool m_started = false;
     bool m_closingUnattended = false;

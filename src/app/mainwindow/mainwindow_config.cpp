@@ -4,6 +4,7 @@
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/subtitlestyle.h"
+#include "playback/playbackcontroller.h"
 #include "settings/appconfig.h"
 #include "settings/inifile.h"
 #include "settings/windowbounds.h"
@@ -76,10 +77,7 @@ void MainWindow::loadConfig()
     move(bounds.topLeft());
     resize(bounds.size());
 
-    setVolume(static_cast<uint8_t>(config.volume));
-    m_volumeFill->resize(
-        displaytext::roundedRatio(int64_t{m_volumeSlider->width()} * config.volume, 100),
-        m_volumeFill->height());
+    m_controller->setVolume(static_cast<uint8_t>(config.volume));
     applySubtitleStyle();
 }
 
@@ -118,7 +116,7 @@ QString MainWindow::saveConfig()
     // Muting is no volume the user chose: the file keeps the one unmuting
     // would give back, so the next start is not silent behind a loudspeaker
     // that shows sound on.
-    config.volume = m_unmuteButton->isHidden() ? currentVolume() : m_savedVolume;
+    config.volume = m_controller->volumeToKeep();
     writeAppConfig(ini, config);
     QString error;
     if (!ini.Save(path, &error)) {
@@ -135,17 +133,4 @@ void MainWindow::applySubtitleStyle()
     for (const QString &option : options) {
         m_player->applyOption(option);
     }
-}
-
-void MainWindow::setVolume(uint8_t volume)
-{
-    m_volume = volume;
-    m_player->setVolume(volume);
-}
-
-uint8_t MainWindow::currentVolume()
-{
-    // The engine forgets nothing the window set, but before it runs (or after
-    // it stopped) only the window knows the volume.
-    return m_player->isInitialized() ? m_player->volume() : m_volume;
 }

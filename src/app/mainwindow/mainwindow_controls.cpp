@@ -2,6 +2,7 @@
 // area's context menu and the keys.
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
 #include "widgets/clickableimage.h"
 #include "widgets/splitterbar.h"
 
@@ -17,22 +18,26 @@
 void MainWindow::connectControls()
 {
     for (QToolButton *pair : {m_playButton, m_pauseButton}) {
-        connect(pair, &QToolButton::clicked, this, &MainWindow::togglePause);
+        connect(pair, &QToolButton::clicked, m_controller, &PlaybackController::togglePause);
     }
     for (QToolButton *pair : {m_muteButton, m_unmuteButton}) {
-        connect(pair, &QToolButton::clicked, this, &MainWindow::toggleMute);
+        connect(pair, &QToolButton::clicked, m_controller, &PlaybackController::toggleMute);
     }
-    connect(m_stopButton, &QToolButton::clicked, this, &MainWindow::stopPlayback);
-    connect(m_backButton, &QToolButton::clicked, this, [this] { m_player->seek(-10000, false); });
-    connect(m_forwardButton, &QToolButton::clicked, this, [this] { m_player->seek(10000, false); });
+    connect(m_stopButton, &QToolButton::clicked, m_controller, &PlaybackController::stop);
+    connect(m_backButton, &QToolButton::clicked, m_controller,
+            [this] { m_controller->seekBy(-10000); });
+    connect(m_forwardButton, &QToolButton::clicked, m_controller,
+            [this] { m_controller->seekBy(10000); });
     connect(m_playlistButton, &QToolButton::clicked, this, &MainWindow::togglePlaylist);
     connect(m_speedButton, &QToolButton::clicked, this, &MainWindow::showSpeedMenu);
     connect(m_fullscreenButton, &QToolButton::clicked, this, &MainWindow::toggleFullscreen);
     for (QAction *item : m_speedMenu->actions()) {
         connect(item, &QAction::triggered, this, [this, item] { chooseSpeed(item); });
     }
-    connect(m_popupPlayAction, &QAction::triggered, this, [this] { m_player->resume(false); });
-    connect(m_popupPauseAction, &QAction::triggered, this, [this] { m_player->pause(); });
+    connect(m_popupPlayAction, &QAction::triggered, m_controller, &PlaybackController::play);
+    // Pause as the pair: a paused file plays on.
+    connect(m_popupPauseAction, &QAction::triggered, m_controller,
+            &PlaybackController::togglePause);
     connect(m_popupFullscreenAction, &QAction::triggered, m_fullscreenButton, &QToolButton::click);
     connect(m_popupScreenshotAction, &QAction::triggered, m_screenshotAction, &QAction::trigger);
 
@@ -44,11 +49,6 @@ void MainWindow::connectControls()
     m_progressBar->installEventFilter(this);
     m_progressFill->installEventFilter(this);
 
-    connect(m_player, &MpvPlayer::playingChanged, this, &MainWindow::showPlaying);
-    connect(m_player, &MpvPlayer::positionChanged, this, &MainWindow::showPosition);
-    connect(m_player, &MpvPlayer::fileLoaded, this, &MainWindow::showLoadedFile);
-    connect(m_player, &MpvPlayer::fileEnded, this, &MainWindow::handleFileEnd);
-    connect(m_player, &MpvPlayer::playbackFailed, this, &MainWindow::showPlaybackFailure);
     connect(m_player, &MpvPlayer::mouseMoved, this, &MainWindow::revealControlsNearBottom);
 
     // The window sees every key before the control that has the focus. The
@@ -56,47 +56,58 @@ void MainWindow::connectControls()
     qApp->installEventFilter(this);
 }
 
-void MainWindow::togglePause()
+void MainWindow::connectController()
 {
-    if (m_player->isPaused()) {
-        m_player->resume(false);
-    } else {
-        m_player->pause();
-    }
+    const PlaybackController *controller = m_controller;
+    connect(controller, &PlaybackController::playingChanged, this, &MainWindow::showPlaying);
+    connect(controller, &PlaybackController::mutedChanged, this, &MainWindow::showMuted);
+    connect(controller, &PlaybackController::volumeChanged, this, &MainWindow::showVolume);
+    connect(controller, &PlaybackController::durationChanged, this, &MainWindow::showDuration);
+    connect(controller, &PlaybackController::positionChanged, this, &MainWindow::showPosition);
+    connect(controller, &PlaybackController::filtersChanged, this, &MainWindow::updateFilterChecks);
+    connect(controller, &PlaybackController::currentFileChanged, this,
+            &MainWindow::showStartedFile);
+    connect(controller, &PlaybackController::refused, this, &MainWindow::showRefusal);
+    connect(controller, &PlaybackController::failed, this, &MainWindow::showPlaybackFailure);
+    connect(controller, &PlaybackController::opening, this, [this](const QString &path) {
+        showInStrip(QStringLiteral("Opening %1\u2026")
+                        .arg(displaytext::visibleText(displaytext::fileNamePart(path))),
+                    path);
+    });
+    // A file that starts takes the words about the one before away; one that
+    // opened, or was given up, takes away "Opening NAME…". A failure says why
+    // right after.
+    connect(controller, &PlaybackController::loadingChanged, this, &MainWindow::clearStrip);
 }
 
 void MainWindow::showPlaying(bool playing)
 {
-    // The pair follows the engine, whatever paused or started it: a key, a
-    // menu, Stop, the end of a file, a failure, or the pair itself.
     m_pauseButton->setVisible(playing);
     m_playButton->setVisible(!playing);
 }
 
-void MainWindow::stopPlayback()
+void MainWindow::showMuted(bool muted)
 {
-    if (m_loading) {
-        // A file or URL still opening (a server that never answers, say) is
-        // given up at once rather than when the network gives up on it, and
-        // nothing is left to play.
-        m_player->sendCommand({QStringLiteral("stop")});
-        showNothingPlays();
-        clearStrip();
+    // Muting hears of it before the volume goes to 0, unmuting after the
+    // volume came back.
+    if (muted) {
+        m_fillWidthBeforeMute = m_volumeFill->width();
+    } else {
+        m_volumeFill->resize(m_fillWidthBeforeMute, m_volumeFill->height());
     }
-    m_player->stop();
+    m_muteButton->setVisible(!muted);
+    m_unmuteButton->setVisible(muted);
 }
 
-void MainWindow::showNothingPlays()
+void MainWindow::showVolume(uint8_t volume)
 {
-    m_loading = false;
-    m_duration = 0;
-    m_durationLabel->setText(displaytext::formatTime(0));
-    m_progressFill->resize(0, m_progressFill->height());
-    m_positionLabel->setText(displaytext::formatTime(0));
-    m_shownSecond = 0;
-    // Paused, as Stop leaves a file: the engine's own state then says that
-    // nothing plays, to the pair and to anyone who asks it.
-    m_player->setPaused(true);
+    m_volumeFill->resize(displaytext::roundedRatio(int64_t{m_volumeSlider->width()} * volume, 100),
+                         m_volumeFill->height());
+}
+
+void MainWindow::showDuration(int64_t ms)
+{
+    m_durationLabel->setText(displaytext::formatTime(ms));
 }
 
 void MainWindow::showInStrip(const QString &text, const QString &fullName)
@@ -114,35 +125,19 @@ void MainWindow::clearStrip()
     m_playbackErrorLabel->setToolTip(QString());
 }
 
-void MainWindow::showPlaybackFailure(const QString &reason)
+void MainWindow::showPlaybackFailure(const QString &path, const QString &reason)
 {
-    // The player's name, not m_currentFile: a refused command fails inside
-    // playFile, before that is set.
-    const QString failed = m_player->fileName();
-    m_playbackFailed = true;
-    showNothingPlays();
     showInStrip(QStringLiteral("Cannot play %1: %2")
-                    .arg(displaytext::visibleText(displaytext::fileNamePart(failed)), reason),
-                failed);
+                    .arg(displaytext::visibleText(displaytext::fileNamePart(path)), reason),
+                path);
 }
 
-void MainWindow::toggleMute()
+void MainWindow::showRefusal(const QString &path, const QString &reason)
 {
-    if (m_muteButton->isVisible()) {
-        // Not the engine's answer: before it runs that is 0, and unmuting
-        // would then store silence in config.ini.
-        m_savedVolume = currentVolume();
-        m_savedVolumeWidth = m_volumeFill->width();
-        m_muteButton->hide();
-        m_unmuteButton->show();
-        setVolume(0);
-        m_volumeFill->resize(0, m_volumeFill->height());
-    } else {
-        m_muteButton->show();
-        m_unmuteButton->hide();
-        setVolume(m_savedVolume);
-        m_volumeFill->resize(m_savedVolumeWidth, m_volumeFill->height());
-    }
+    // The whole name is shown, since its last part ("3" of "fdclose://3")
+    // says little.
+    showInStrip(QStringLiteral("Cannot play %1: %2").arg(displaytext::visibleText(path), reason),
+                path);
 }
 
 void MainWindow::showSpeedMenu()
@@ -152,14 +147,15 @@ void MainWindow::showSpeedMenu()
 
 void MainWindow::chooseSpeed(QAction *item)
 {
-    m_player->setSpeed(static_cast<uint16_t>(item->data().toInt()));
+    m_controller->setSpeed(static_cast<uint16_t>(item->data().toInt()));
 }
 
 void MainWindow::setVolumeFromSlider(int x)
 {
     const int volume =
         std::clamp(displaytext::roundedRatio(int64_t{x} * 100, m_volumeSlider->width()), 0, 100);
-    setVolume(static_cast<uint8_t>(volume));
+    m_controller->setVolume(static_cast<uint8_t>(volume));
+    // The fill follows the pointer, past the slider's end too.
     m_volumeFill->resize(std::max(0, x), m_volumeFill->height());
 }
 
@@ -178,15 +174,15 @@ void MainWindow::dragVolumeSlider(int x)
 
 void MainWindow::seekToBar(int x)
 {
-    m_player->seek(displaytext::roundedRatio(int64_t{x} * m_duration, m_progressBar->width()),
-                   true);
+    m_controller->seek(
+        displaytext::roundedRatio(int64_t{x} * m_controller->duration(), m_progressBar->width()));
 }
 
 void MainWindow::showPosition(int32_t position)
 {
-    m_progressFill->resize(
-        displaytext::roundedRatio(int64_t{m_progressBar->width()} * position, m_duration),
-        m_progressFill->height());
+    m_progressFill->resize(displaytext::roundedRatio(int64_t{m_progressBar->width()} * position,
+                                                     m_controller->duration()),
+                           m_progressFill->height());
     // The label shows whole seconds and most ticks move the position by a
     // fraction of one: the text is made only when the second changes.
     const int64_t second = position < 0 ? (int64_t{position} - 999) / 1000 : position / 1000;
@@ -194,16 +190,6 @@ void MainWindow::showPosition(int32_t position)
         m_shownSecond = second;
         m_positionLabel->setText(displaytext::formatTime(position));
     }
-}
-
-void MainWindow::showLoadedFile()
-{
-    if (m_loading) {
-        clearStrip(); // it said "Opening NAME…"
-    }
-    m_loading = false;
-    m_duration = m_player->durationMs();
-    m_durationLabel->setText(displaytext::formatTime(m_duration));
 }
 
 void MainWindow::revealControlsNearBottom(Qt::KeyboardModifiers, int, int y)
@@ -258,10 +244,6 @@ void MainWindow::handleKey(const QKeyEvent &event)
     } else if (key == Qt::Key_F) {
         toggleFullscreen();
     } else if (key == Qt::Key_Space) {
-        if (m_player->isPaused()) {
-            m_player->resume(false);
-        } else {
-            m_player->pause();
-        }
+        m_controller->togglePause();
     }
 }

@@ -8,6 +8,7 @@
 #include "dialogs/urldialog.h"
 #include "dialogs/urlrule.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
 
 #include <QLineEdit>
 #include <mpvplayer/mpvplayer.h>
@@ -29,7 +30,7 @@ void MainWindow::showDetails()
     }
     // A snapshot of this moment; the dialog does not follow the file.
     const DetailsTexts texts = detailsTexts(
-        {m_player->videoWidth(), m_player->videoHeight(), m_duration, m_player->fps(),
+        {m_player->videoWidth(), m_player->videoHeight(), m_controller->duration(), m_player->fps(),
          m_player->frameCount(), m_player->trackList(), m_player->propertyString("file-format")});
     m_detailsDialog->resolutionEdit()->setText(texts.resolution);
     m_detailsDialog->durationEdit()->setText(texts.duration);
@@ -71,6 +72,6 @@ void MainWindow::playUrl(const QString &text)
     // Through playFile, so an address joins the playlist, names the window and
     // gets its track menus like any file.
     if (const std::optional<QString> url = urlToPlay(text)) {
-        playFile(*url);
+        m_controller->playFile(*url);
     }
 }

@@ -1,46 +1,23 @@
-// Starting a file.
+// Choosing a file to start, and what the window shows of a file the
+// controller started.
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
+#include "playlist/playlist.h"
+#include "playlist/playlistpanel.h"
 #include "tracks/trackmenus.h"
 
+#include <QAction>
 #include <QFileDialog>
-#include <QLabel>
-#include <QMenu>
-#include <QToolButton>
 #include <mpvplayer/localname.h>
-#include <mpvplayer/mediaaddress.h>
-#include <mpvplayer/mpvplayer.h>
 
-void MainWindow::playFile(const QString &path)
+void MainWindow::showStartedFile(const QString &path)
 {
-    if (refusesToPlay(path)) {
-        return;
-    }
-    m_loading = true;
-    m_playbackFailed = false;
-    clearStrip();
-    const bool wasRunning = m_player->isInitialized();
-    m_player->play(path, 0);
-    if (!wasRunning && m_player->isInitialized()) {
-        // A new engine starts at its own volume; it plays at the window's.
-        m_player->setVolume(m_volume);
-    }
-    // A command the engine refused outright has shown its failure already.
-    // Until the engine has opened the file or given up on it, which may take
-    // as long as a slow server, the strip says that it is on its way.
-    if (!m_playbackFailed) {
-        m_player->resume(false);
-        if (m_player->isInitialized()) {
-            showInStrip(QStringLiteral("Opening %1\u2026")
-                            .arg(displaytext::visibleText(displaytext::fileNamePart(path))),
-                        path);
-        }
-    }
+    // The engine now runs; each start takes the style of this moment.
     applySubtitleStyle();
-    m_currentFile = path;
     m_trackMenus->clear();
     m_subtitleTracksSeparator->setVisible(true);
-    addToPlaylist(path, false);
+    m_playlistPanel->selectEntry(static_cast<int>(playlist().indexOf(path)));
     setWindowTitle(displaytext::windowCaption(path));
 }
 
@@ -50,23 +27,6 @@ void MainWindow::openFile()
     if (!path.isEmpty()) {
         // The dialog decodes a name that is not UTF-8 with U+FFFD for its
         // bytes; the real file is found again.
-        playFile(localname::recovered(path));
+        m_controller->playFile(localname::recovered(path));
     }
-}
-
-bool MainWindow::refusesToPlay(const QString &path)
-{
-    if (mediaaddress::engineName(path)) {
-        return false;
-    }
-    // Whatever plays goes on: nothing was handed to the engine. The whole
-    // name is shown, since its last part ("3" of "fdclose://3") says little.
-    const QString text = QStringLiteral("Cannot play %1: %2")
-                             .arg(displaytext::visibleText(path), mediaaddress::RefusalReason);
-    m_playbackErrorLabel->setText(text);
-    m_playbackErrorLabel->setToolTip(displaytext::visibleText(path));
-    if (!m_statusStrip->isVisible()) {
-        showNotice(text); // fullscreen hides the strip
-    }
-    return true;
 }

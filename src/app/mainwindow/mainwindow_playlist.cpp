@@ -1,7 +1,8 @@
-// The playlist panel beside the video, the files dropped on the window, the
-// advance at the end of a file and the playlist files.
+// The playlist panel beside the video, the files dropped on the window and
+// the playlist files.
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistfile.h"
 #include "playlist/playlistloader.h"
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
-#include <mpv/client.h>
 #include <mpvplayer/localname.h>
 
 namespace {
@@ -56,7 +56,8 @@ void MainWindow::createPlaylistPanel(QWidget *parent)
     m_playlistPanel->hide();
     m_playlistGrid = m_playlistPanel->view();
 
-    connect(m_playlistPanel, &PlaylistPanel::entryActivated, this, &MainWindow::playEntry);
+    connect(m_playlistPanel, &PlaylistPanel::entryActivated, this,
+            [this](int index) { m_controller->playEntry(index); });
     connect(m_playlistPanel, &PlaylistPanel::filesDropped, this, &MainWindow::addDroppedFiles);
     connect(m_playlistPanel, &PlaylistPanel::saveRequested, this, &MainWindow::savePlaylist);
     connect(m_playlistPanel, &PlaylistPanel::loadRequested, this, &MainWindow::loadPlaylist);
@@ -103,35 +104,6 @@ void MainWindow::togglePlaylist()
     m_playlistSplitter->setVisible(show);
 }
 
-void MainWindow::playEntry(int index)
-{
-    if (index < 0 || index >= playlist().size()) {
-        return;
-    }
-    // A copy: the entry must outlive whatever playFile does to the list.
-    const QString entry = playlist().at(index);
-    playFile(entry);
-}
-
-void MainWindow::handleFileEnd(int32_t reason)
-{
-    // Only a file that ran to its end moves on. A file replaced by another or
-    // the engine shutting down has not come to its end, and the engine's own
-    // reason holds even when its word that the replaced file had loaded
-    // arrives after the new file was chosen. After an error
-    // showPlaybackFailure has told the user, and moving on by itself would
-    // run through a list of broken files without end; after a Stop that gave
-    // up an opening file, nothing is to play.
-    if (reason != MPV_END_FILE_REASON_EOF) {
-        return;
-    }
-    if (m_loading) {
-        return; // the end of the file that playFile is replacing
-    }
-    // Not in the list (cleared or replaced since it started): the first entry.
-    playEntry(static_cast<int>(playlist().nextIndex(m_currentFile)));
-}
-
 void MainWindow::addDroppedFiles(const QStringList &files)
 {
     for (const QString &file : files) {
@@ -160,7 +132,7 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    playFile(files.constFirst());
+    m_controller->playFile(files.constFirst());
 }
 
 QString MainWindow::askPlaylistSavePath()

@@ -1,6 +1,7 @@
 // The Video menu's filter and zoom presets, screenshots and "Save as".
 #include "dialogs/configdialog.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
 #include "videotools/filecopier.h"
 #include "videotools/mediasource.h"
 #include "videotools/saveasfilter.h"
@@ -19,21 +20,31 @@
 
 namespace {
 
-const struct {
+// The Filters and Zoom menus, in their order: each item's objectName, its
+// caption and the preset it applies.
+struct PresetItem {
     const char *name;
-    uint32_t bit;
-} FilterItems[] = {{"MenuItem26", 0x0004}, {"MenuItem27", 0x0008}, {"MenuItem30", 0x1000},
-                   {"MenuItem28", 0x8000}, {"MenuItem29", 0x2000}, {"MenuItem31", 0x0080}};
+    const char *caption;
+    uint32_t preset;
+};
 
-// The engine reads "video-zoom" as a power of two: these are the texts the
-// menu has always applied, not the logarithms of 1.25 and 1.5.
-const struct {
-    const char *name;
-    const char *option;
-} ZoomItems[] = {{"MenuItem33", "video-zoom=0"},
-                 {"MenuItem34", "video-zoom=0.25"},
-                 {"MenuItem35", "video-zoom=0.5"},
-                 {"MenuItem36", "video-zoom=1"}};
+const PresetItem FilterItems[] = {
+    {"MenuItem26", "Sharpen", 0x0004},    {"MenuItem27", "Blur", 0x0008},
+    {"MenuItem30", "Smart Blur", 0x1000}, {"MenuItem28", "Denoise", 0x8000},
+    {"MenuItem29", "Vibrance", 0x2000},   {"MenuItem31", "Vintage", 0x0080}};
+
+// Percent of the fitted size.
+const PresetItem ZoomItems[] = {{"MenuItem33", "100%", 100},
+                                {"MenuItem34", "125%", 125},
+                                {"MenuItem35", "150%", 150},
+                                {"MenuItem36", "200%", 200}};
+
+QAction *addPresetItem(QMenu *menu, const PresetItem &item)
+{
+    QAction *action = menu->addAction(QLatin1String(item.caption));
+    action->setObjectName(QLatin1String(item.name));
+    return action;
+}
 
 // Long enough to read a path.
 constexpr int32_t NoticeMilliseconds = 4000;
@@ -42,18 +53,23 @@ constexpr int ProgressSteps = 1000;
 
 } // namespace
 
+void MainWindow::createPresetItems()
+{
+    for (const PresetItem &filter : FilterItems) {
+        QAction *item = addPresetItem(m_filtersMenu, filter);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this,
+                [this, item, preset = filter.preset] { toggleFilter(preset, item->text()); });
+    }
+    for (const PresetItem &zoom : ZoomItems) {
+        connect(
+            addPresetItem(m_zoomMenu, zoom), &QAction::triggered, m_controller,
+            [this, percent = static_cast<int>(zoom.preset)] { m_controller->setZoom(percent); });
+    }
+}
+
 void MainWindow::connectVideoTools()
 {
-    for (const auto &filter : FilterItems) {
-        QAction *item = m_filtersMenu->findChild<QAction *>(QLatin1String(filter.name));
-        connect(item, &QAction::triggered, this,
-                [this, item, bit = filter.bit] { toggleFilter(bit, item->text()); });
-    }
-    for (const auto &zoom : ZoomItems) {
-        QAction *item = m_zoomMenu->findChild<QAction *>(QLatin1String(zoom.name));
-        connect(item, &QAction::triggered, this,
-                [this, option = QLatin1String(zoom.option)] { m_player->applyOption(option); });
-    }
     // The S key and the context menu's item trigger this one.
     connect(m_screenshotAction, &QAction::triggered, this, &MainWindow::takeScreenshot);
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveCopyAs);
@@ -88,25 +104,22 @@ int MainWindow::runFileDialog(QFileDialog &dialog)
     return m_fileDialogRunner ? m_fileDialogRunner(dialog) : dialog.exec();
 }
 
-void MainWindow::toggleFilter(uint32_t bit, const QString &caption)
+void MainWindow::toggleFilter(uint32_t preset, const QString &caption)
 {
-    const uint32_t previous = m_filters;
-    m_filters ^= bit;
-    // Before the first file the player keeps the mask for the engine's start.
-    if (const int32_t code = m_player->setFilters(m_filters); code != 0) {
-        m_filters = previous;
+    if (const int32_t code = m_controller->toggleFilter(preset); code != 0) {
         showNotice(QStringLiteral("%1 is not available: this engine refused its filter (error %2)")
                        .arg(QString(caption).remove(u'&'))
                        .arg(code));
     }
-    updateFilterChecks();
+    // The item checked itself when chosen; a refused one takes that back.
+    updateFilterChecks(m_controller->filters());
 }
 
-void MainWindow::updateFilterChecks()
+void MainWindow::updateFilterChecks(uint32_t presets)
 {
-    for (const auto &filter : FilterItems) {
+    for (const PresetItem &filter : FilterItems) {
         if (QAction *item = m_filtersMenu->findChild<QAction *>(QLatin1String(filter.name))) {
-            item->setChecked((m_filters & filter.bit) != 0);
+            item->setChecked((presets & filter.preset) != 0);
         }
     }
 }
@@ -154,12 +167,13 @@ QString MainWindow::askScreenshotFile(const QString &proposedName)
 
 void MainWindow::saveCopyAs()
 {
-    if (m_currentFile.isEmpty()) {
+    const QString currentFile = m_controller->currentFile();
+    if (currentFile.isEmpty()) {
         return; // nothing was ever started
     }
     // Before a target is asked for: a stream, or a name that now names a
     // device or a pipe, has nothing that could be saved.
-    if (const QString why = videotools::FileCopier::sourceRefusal(m_currentFile); !why.isEmpty()) {
+    if (const QString why = videotools::FileCopier::sourceRefusal(currentFile); !why.isEmpty()) {
         showNotice(why);
         return;
     }
@@ -167,19 +181,19 @@ void MainWindow::saveCopyAs()
         showNotice(QStringLiteral("A copy is still being saved"));
         return;
     }
-    const videotools::SaveAsFilter filter = videotools::saveAsFilter(m_currentFile);
+    const videotools::SaveAsFilter filter = videotools::saveAsFilter(currentFile);
     QFileDialog dialog(this, QStringLiteral("Save as"));
     dialog.setObjectName(QStringLiteral("SaveDialog3"));
     prepareFileDialog(dialog);
     dialog.setNameFilter(filter.nameFilter);
     dialog.setDefaultSuffix(filter.defaultSuffix);
-    dialog.setDirectory(QFileInfo(videotools::localFilePath(m_currentFile)).absolutePath());
+    dialog.setDirectory(QFileInfo(videotools::localFilePath(currentFile)).absolutePath());
     const int result = runFileDialog(dialog);
     const QString target = dialog.selectedFiles().value(0);
     if (result != QDialog::Accepted || target.isEmpty()) {
         return;
     }
-    if (!m_fileCopier->start(m_currentFile, target)) {
+    if (!m_fileCopier->start(currentFile, target)) {
         showNotice(QStringLiteral("Not saved: %1").arg(m_fileCopier->errorString()));
         return;
     }

@@ -204,7 +204,7 @@ TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
     Create({QStringLiteral("quorvin")}, std::move(scripted));
     Show();
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-    form->playFile(testmedia::VideoWithAudio());
+    form->controller()->playFile(testmedia::VideoWithAudio());
     ASSERT_TRUE(loaded.wait(15000));
 
     choice->fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 13);

@@ -140,7 +140,7 @@ TEST_F(ControlsTest, ThePairShowsWhetherSomethingPlays)
         {"a file that fails",
          [&] {
              QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
-             form->playFile(QStringLiteral("/nonexistent/missing.mkv"));
+             form->controller()->playFile(QStringLiteral("/nonexistent/missing.mkv"));
              ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 15000));
          },
          false},
@@ -164,13 +164,13 @@ TEST_F(ControlsTest, ProgressFillAndTimes)
     form->resize(570, 400);
     QApplication::processEvents();
     ASSERT_EQ(control<QWidget>(form, "Panel1")->width(), 430);
-    form->setDuration(60000);
+    form->controller()->setDuration(60000);
     emit form->player()->positionChanged(30000);
     EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), 215);
     EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("00:00:30"));
     emit form->player()->positionChanged(90000000);
     EXPECT_EQ(control<QLabel>(form, "CurTime")->text(), QStringLiteral("01:00:00"));
-    form->setDuration(0);
+    form->controller()->setDuration(0);
     emit form->player()->positionChanged(5000);
     EXPECT_EQ(control<QWidget>(form, "Panel2")->width(), 0);
 }
@@ -179,7 +179,7 @@ TEST_F(ControlsTest, ProgressFillStaysInsideTheBarsBorder)
 {
     form->resize(570, 400);
     QApplication::processEvents();
-    form->setDuration(60000);
+    form->controller()->setDuration(60000);
     const auto bar = [&](int32_t position) {
         emit form->player()->positionChanged(position);
         return control<QWidget>(form, "Panel1")->grab().toImage();
@@ -245,7 +245,7 @@ TEST_F(ControlsTest, TicksPaintOnlyWhatTheyChange)
     };
 
     // A two-hour film: the fill grows a pixel every 17 s, the text once a second.
-    form->setDuration(2 * 3600 * 1000);
+    form->controller()->setDuration(2 * 3600 * 1000);
     tick(30000);
     ASSERT_EQ(control<QWidget>(form, "Panel2")->width(), 2);
     for (int32_t position = 30140; position < 31000; position += 140) {
@@ -258,7 +258,7 @@ TEST_F(ControlsTest, TicksPaintOnlyWhatTheyChange)
     EXPECT_EQ(fill.paints + bar.paints, 0);
 
     // A 60 s clip: about a pixel a tick. Only the strip gained is painted.
-    form->setDuration(60000);
+    form->controller()->setDuration(60000);
     tick(30000);
     ASSERT_EQ(control<QWidget>(form, "Panel2")->width(), 215);
     const int height = control<QWidget>(form, "Panel2")->height();
@@ -324,7 +324,7 @@ TEST_F(ControlsTest, ClickOnTheBarSeeks)
     ASSERT_EQ(control<QWidget>(form, "Panel1")->width(), 430);
     // Video alone: 250 frames at 25 per second last exactly 10 s.
     PlayAndWait(testmedia::SolidColour(QStringLiteral("0x336699")));
-    ASSERT_EQ(form->duration(), 10000);
+    ASSERT_EQ(form->controller()->duration(), 10000);
     form->player()->setPaused(true);
     // X * 10000 / 430, worked out by hand; both land on a frame.
     const struct {
@@ -454,10 +454,11 @@ TEST_F(ControlsTest, TheEndOfAFilePlaysTheNextEntry)
     form->addToPlaylist(first, false);
     form->addToPlaylist(second, false);
     PlayAndWait(first);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->currentFile() == second; }, 15000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->controller()->currentFile() == second; }, 15000));
     // The last entry ends: nothing follows.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->isPaused(); }, 15000));
-    EXPECT_EQ(form->currentFile(), second);
+    EXPECT_EQ(form->controller()->currentFile(), second);
 }
 
 TEST_F(ControlsTest, ClosingWhileFullscreenStoresTheWindowedBounds)

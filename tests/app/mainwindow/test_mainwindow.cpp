@@ -331,7 +331,7 @@ TEST_F(WindowTest, MuteAndUnmuteBeforeAnyFileKeepTheStoredVolume)
     Create();
     const QString clip = testmedia::VideoWithAudio(2);
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-    form->playFile(clip);
+    form->controller()->playFile(clip);
     ASSERT_TRUE(loaded.wait(15000));
     EXPECT_EQ(form->player()->volume(), 60);
 }
@@ -471,7 +471,7 @@ TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
     Show();
     EXPECT_EQ(form->windowTitle(), displaytext::windowCaption(clip));
     EXPECT_EQ(form->playlist().entries(), QStringList{clip});
-    EXPECT_EQ(form->currentFile(), clip);
+    EXPECT_EQ(form->controller()->currentFile(), clip);
     ASSERT_TRUE(form->player()->isInitialized());
     // The stored volume is the one the first file plays at.
     EXPECT_EQ(form->player()->volume(), 37);
@@ -491,8 +491,8 @@ TEST_F(WindowTest, OpeningAFileShowsItsName)
     Show();
     const QString clip = testmedia::VideoWithAudio();
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-    form->playFile(clip);
-    EXPECT_TRUE(form->isLoading());
+    form->controller()->playFile(clip);
+    EXPECT_TRUE(form->controller()->isLoading());
     EXPECT_EQ(form->windowTitle(), displaytext::windowCaption(clip));
     ASSERT_TRUE(loaded.wait(15000));
     // The subtitle style reached the running engine.
@@ -529,7 +529,7 @@ TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
     EXPECT_EQ(shown, QStringLiteral("/nonexistent/libmpv-missing.so is missing"));
 
     Show();
-    form->playFile(QStringLiteral("/films/a.mkv"));
+    form->controller()->playFile(QStringLiteral("/films/a.mkv"));
     EXPECT_FALSE(form->player()->isInitialized());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.mkv - Quorvin Video Player"));
     EXPECT_EQ(form->playlist().entries(), QStringList{"/films/a.mkv"});

@@ -238,7 +238,7 @@ TEST_F(VideoToolsWindowTest, FilterTicksCombineInAscendingBitOrder)
         for (const Step &step : sequence) {
             Item(step.item)->trigger();
             const std::string at = std::string(step.item) + " to " + std::to_string(step.mask);
-            EXPECT_EQ(form->filters(), step.mask) << at;
+            EXPECT_EQ(form->controller()->filters(), step.mask) << at;
             EXPECT_EQ(EngineChain(), step.chain) << at;
             for (size_t i = 0; i < std::size(filterItems); ++i) {
                 EXPECT_EQ(Item(filterItems[i])->isChecked(), (step.mask & bits[i]) != 0)
@@ -705,10 +705,10 @@ protected:
 TEST_F(RefusingEngineTest, RefusedFilterIsToldAndLeftUnticked)
 {
     // The stand-in plays nothing, but it runs.
-    form->playFile(folder.filePath(QStringLiteral("any.mkv")));
+    form->controller()->playFile(folder.filePath(QStringLiteral("any.mkv")));
     ASSERT_TRUE(form->player()->isInitialized());
     Item("MenuItem29")->trigger();
-    EXPECT_EQ(form->filters(), 0u);
+    EXPECT_EQ(form->controller()->filters(), 0u);
     EXPECT_FALSE(Item("MenuItem29")->isChecked());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(LastNotice().contains(QLatin1String("Vibrance")) &&

@@ -182,7 +182,7 @@ TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
         control<QLineEdit>(url, "Edit1")->setText(QLatin1String(blank));
         QTest::mouseClick(control<QPushButton>(url, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(form->playlist().isEmpty()) << '"' << blank << '"';
-        EXPECT_TRUE(form->currentFile().isEmpty()) << '"' << blank << '"';
+        EXPECT_TRUE(form->controller()->currentFile().isEmpty()) << '"' << blank << '"';
         EXPECT_FALSE(form->player()->isInitialized()) << '"' << blank << '"';
         control<QAction>(form, "MenuItem8")->trigger();
     }
@@ -196,14 +196,14 @@ TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
     QTest::keyClick(control<QLineEdit>(url, "Edit1"), Qt::Key_Return);
     form->player()->applyOption(QStringLiteral("ao=null"));
     EXPECT_FALSE(url->isVisible());
-    EXPECT_TRUE(form->isLoading());
-    EXPECT_EQ(form->currentFile(), address);
+    EXPECT_TRUE(form->controller()->isLoading());
+    EXPECT_EQ(form->controller()->currentFile(), address);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("six-tracks.mkv - Quorvin Video Player"));
     EXPECT_EQ(form->playlistIndexOf(address), 0);
     EXPECT_EQ(form->playlist().entries(), QStringList{address});
     ASSERT_TRUE(loaded.wait(15000)) << "the address did not load";
     EXPECT_GT(server.requests(), 0);
-    EXPECT_FALSE(form->isLoading());
+    EXPECT_FALSE(form->controller()->isLoading());
     EXPECT_EQ(form->player()->propertyString("path"), address);
 
     QStringList audio;

@@ -115,11 +115,11 @@ protected:
         // seek made while sound plays.
         form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000));
-        ASSERT_FALSE(form->isLoading());
+        ASSERT_FALSE(form->controller()->isLoading());
     }
     void PlayAndWait(const QString &path)
     {
-        StartAndWait([&] { form->playFile(path); });
+        StartAndWait([&] { form->controller()->playFile(path); });
     }
 
     // A file drop at a point of the window, delivered as Qt delivers one: to
@@ -202,8 +202,8 @@ TEST_F(WindowPlaylistTest, NamesDifferingOnlyInCaseAreTwoEntries)
         // The last row ended: nothing follows it, not the row after its twin.
         ended.clear();
         ASSERT_TRUE(ended.wait(15000));
-        EXPECT_FALSE(form->isLoading());
-        EXPECT_EQ(form->currentFile(), second);
+        EXPECT_FALSE(form->controller()->isLoading());
+        EXPECT_EQ(form->controller()->currentFile(), second);
         EXPECT_EQ(form->player()->fileName(), second);
     }
 }
@@ -246,7 +246,7 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVisibleGridAreCollectedAndNonePlays)
     EXPECT_EQ(selectedRow(), 4);
     EXPECT_TRUE(panelShown());
     EXPECT_FALSE(form->player()->isInitialized());
-    EXPECT_TRUE(form->currentFile().isEmpty());
+    EXPECT_TRUE(form->controller()->currentFile().isEmpty());
 }
 
 TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
@@ -260,7 +260,7 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
     StartAndWait([&] {
         DropAt(form->player(), form->player()->rect().center(), {first, second, third});
     });
-    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_EQ(form->player()->fileName(), first);
     EXPECT_EQ(form->playlist().entries(), QStringList{first});
     EXPECT_FALSE(panelShown());
@@ -316,7 +316,7 @@ TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
     form->addToPlaylist(second, false);
     StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
     QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
-    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_EQ(form->player()->fileName(), first);
 
     // A right press on the other row, as on the way to Save Playlist: the row
@@ -326,14 +326,14 @@ TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
               static_cast<QWidget *>(form->findChild<QMenu *>(QStringLiteral("PopupMenu2"))));
     EXPECT_EQ(selectedRow(), 1);
     CloseMenus();
-    EXPECT_FALSE(form->isLoading());
-    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_FALSE(form->controller()->isLoading());
+    EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_EQ(form->player()->fileName(), first);
 
     // A left press on it plays it, as it always did.
     StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(1)); });
     QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
-    EXPECT_EQ(form->currentFile(), second);
+    EXPECT_EQ(form->controller()->currentFile(), second);
     EXPECT_EQ(form->player()->fileName(), second);
     StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
     QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
@@ -347,15 +347,15 @@ TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
                       QPoint(100, 5));
     CloseMenus();
     QApplication::processEvents();
-    EXPECT_EQ(form->currentFile(), first);
-    EXPECT_FALSE(form->isLoading());
+    EXPECT_EQ(form->controller()->currentFile(), first);
+    EXPECT_FALSE(form->controller()->isLoading());
 
     // Cleared: the one empty row plays nothing.
     form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
     QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0));
     QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
-    EXPECT_FALSE(form->isLoading());
-    EXPECT_EQ(form->currentFile(), first);
+    EXPECT_FALSE(form->controller()->isLoading());
+    EXPECT_EQ(form->controller()->currentFile(), first);
 }
 
 TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
@@ -369,8 +369,8 @@ TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
     PlayAndWait(shortClip);
     QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
     ASSERT_TRUE(ended.wait(15000));
-    EXPECT_FALSE(form->isLoading());
-    EXPECT_EQ(form->currentFile(), shortClip);
+    EXPECT_FALSE(form->controller()->isLoading());
+    EXPECT_EQ(form->controller()->currentFile(), shortClip);
 
     // A file no longer in the list ends: the first entry plays.
     PlayAndWait(shortClip);
@@ -379,7 +379,7 @@ TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
     form->addToPlaylist(b, false);
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->currentFile(), a);
+    EXPECT_EQ(form->controller()->currentFile(), a);
     EXPECT_EQ(form->player()->fileName(), a);
 }
 
@@ -396,13 +396,13 @@ TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
     PlayAndWait(b);
     // The engine did report the end of a while b was loading.
     EXPECT_GE(ended.count(), 1);
-    EXPECT_EQ(form->currentFile(), b);
+    EXPECT_EQ(form->controller()->currentFile(), b);
     EXPECT_EQ(form->player()->fileName(), b);
 
     // b chosen while the word that a has loaded is still on its way to the
     // window (as when a user picks a file just as the list moves on): that
     // late word, and then a's end, must not move the list on past b.
-    form->playFile(a);
+    form->controller()->playFile(a);
     form->player()->applyOption(QStringLiteral("ao=null"));
     QElapsedTimer waited;
     waited.start();
@@ -413,14 +413,14 @@ TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
         ASSERT_LT(waited.elapsed(), 15000) << "the engine did not open a";
         QThread::msleep(5);
     }
-    form->playFile(b);
+    form->controller()->playFile(b);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return !form->isLoading() &&
-                   form->player()->propertyString("path") == form->currentFile();
+            return !form->controller()->isLoading() &&
+                   form->player()->propertyString("path") == form->controller()->currentFile();
         },
         15000));
-    EXPECT_EQ(form->currentFile(), b);
+    EXPECT_EQ(form->controller()->currentFile(), b);
     EXPECT_EQ(form->player()->propertyString("path"), b);
 }
 
@@ -442,14 +442,14 @@ TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
         QTest::mouseMove(rows, RowCentre(1));
         QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
     });
-    EXPECT_EQ(form->currentFile(), shortClip);
+    EXPECT_EQ(form->controller()->currentFile(), shortClip);
     EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + a, "2|" + shortClip, "3|" + b}));
     EXPECT_EQ(form->playlist().entries(), (QStringList{a, shortClip, b}));
 
     // It ends: the entry shown below it plays.
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->currentFile(), b);
+    EXPECT_EQ(form->controller()->currentFile(), b);
     EXPECT_EQ(form->player()->fileName(), b);
 }
 
@@ -506,7 +506,7 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(selectedRow(), 3);
     // Loading starts nothing and stops nothing.
-    EXPECT_FALSE(form->isLoading());
+    EXPECT_FALSE(form->controller()->isLoading());
     EXPECT_EQ(form->player()->fileName(), clip);
     EXPECT_TRUE(form->player()->isPlaying());
 

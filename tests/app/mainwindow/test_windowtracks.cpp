@@ -162,7 +162,7 @@ TEST_F(WindowTracksTest, TheNextFileReplacesTheItems)
     };
     for (const auto &f : files) {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-        form->playFile(f.file);
+        form->controller()->playFile(f.file);
         form->player()->applyOption(QStringLiteral("ao=null"));
         // The previous file's items go as the next file starts.
         EXPECT_TRUE(control<QMenu>(form, "MenuItem6")->actions().isEmpty()) << f.name;

@@ -1,0 +1,90 @@
+// The controller's wiring to the player, the transport and what the engine
+// reports of the file: length and position.
+#include "playback/playbackcontroller.h"
+
+#include "playlist/playlistmodel.h"
+
+#include <mpvplayer/mpvplayer.h>
+
+PlaybackController::PlaybackController(MpvPlayer *player, PlaylistModel *playlist, QObject *parent)
+    : QObject(parent), m_player(player), m_playlist(playlist)
+{
+    // The pause/play pair follows the engine, whatever paused or started it:
+    // a key, a menu, Stop, the end of a file, a failure.
+    connect(player, &MpvPlayer::playingChanged, this, &PlaybackController::playingChanged);
+    connect(player, &MpvPlayer::positionChanged, this, &PlaybackController::notePosition);
+    connect(player, &MpvPlayer::fileLoaded, this, &PlaybackController::noteLoaded);
+    connect(player, &MpvPlayer::fileEnded, this, &PlaybackController::noteFileEnd);
+    connect(player, &MpvPlayer::playbackFailed, this, &PlaybackController::noteFailure);
+}
+
+void PlaybackController::play()
+{
+    m_player->resume(false);
+}
+
+void PlaybackController::togglePause()
+{
+    // The player's own toggle: a file paused at its end starts again.
+    m_player->pause();
+}
+
+bool PlaybackController::isPlaying() const
+{
+    return m_player->isPlayingMedia();
+}
+
+void PlaybackController::seek(int32_t ms)
+{
+    m_player->seek(ms, true);
+}
+
+void PlaybackController::seekBy(int32_t ms)
+{
+    m_player->seek(ms, false);
+}
+
+void PlaybackController::setSpeed(uint16_t percent)
+{
+    m_player->setSpeed(percent);
+    if (percent != m_speed) {
+        m_speed = percent;
+        emit speedChanged(percent);
+    }
+}
+
+void PlaybackController::setDuration(int64_t ms)
+{
+    m_duration = ms;
+    emit durationChanged(ms);
+}
+
+void PlaybackController::notePosition(int32_t ms)
+{
+    m_position = ms;
+    emit positionChanged(ms);
+}
+
+void PlaybackController::noteLoaded()
+{
+    setLoading(false);
+    setDuration(m_player->durationMs());
+}
+
+void PlaybackController::setLoading(bool loading)
+{
+    if (loading != m_loading) {
+        m_loading = loading;
+        emit loadingChanged(loading);
+    }
+}
+
+void PlaybackController::showNothingPlays()
+{
+    setLoading(false);
+    setDuration(0);
+    notePosition(0);
+    // Paused, as Stop leaves a file: the engine's own state then says that
+    // nothing plays, to the pair and to anyone who asks it.
+    m_player->setPaused(true);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+
+class MpvPlayer;
+class PlaylistModel;
+
+// What plays and how: the current file and whether it is still opening or has
+// failed, its length and position as the engine last reported them, the
+// volume and mute, pause, speed, the video filters and zoom, and which
+// playlist entry follows at the end of a file.
+//
+// Every way to start or steer playback (menus, keys, drops, the playlist, the
+// command line) calls this object; windows show what its signals say and keep
+// no copy of it. It talks to the engine through the player alone. All calls
+// run on the main thread; the player and the playlist outlive it.
+class PlaybackController : public QObject {
+    Q_OBJECT
+public:
+    PlaybackController(MpvPlayer *player, PlaylistModel *playlist, QObject *parent = nullptr);
+
+    // --- Starting files (playbackcontroller_playfile.cpp).
+
+    // Starts a file or URL, replacing what plays, and adds it to the
+    // playlist. A name that is neither a local file nor an address the player
+    // opens (see mediaaddress.h) is refused: refused() says so, nothing else
+    // changes and the answer is false.
+    bool playFile(const QString &path);
+    // Plays the playlist entry at index; false (nothing happens) for an index
+    // out of range.
+    bool playEntry(qsizetype index);
+    // The entry after the current file, or the first when the current file is
+    // not listed; false (nothing happens) after the last entry.
+    bool next();
+    // The entry before the current file, or the last when the current file is
+    // not listed; false (nothing happens) before the first entry.
+    bool previous();
+    // Pauses and goes back to the start; a file or URL still opening is given
+    // up at once, and nothing is left to play.
+    void stop();
+
+    // The file or URL last started; empty before the first.
+    const QString &currentFile() const { return m_currentFile; }
+    // From a start until the engine has opened the file or given up on it.
+    bool isLoading() const { return m_loading; }
+    // The file last started failed to play (it may have been replaced since).
+    bool hasFailed() const { return m_failed; }
+
+    // --- Transport (playbackcontroller.cpp).
+
+    // Plays what is paused, from the start when it stands at its end.
+    void play();
+    // Pauses what plays and plays what is paused.
+    void togglePause();
+    // Whether something plays: a file open or opening, not paused.
+    bool isPlaying() const;
+    // Goes to ms from the start, or moves by ms from where it is.
+    void seek(int32_t ms);
+    void seekBy(int32_t ms);
+    // Plays at percent of the normal speed, the pitch kept.
+    void setSpeed(uint16_t percent);
+    uint16_t speed() const { return m_speed; }
+    // The length (ms) the engine gave when the file loaded; 0 while nothing
+    // plays. Set from outside only where no engine reports one (a test).
+    int64_t duration() const { return m_duration; }
+    void setDuration(int64_t ms);
+    // The position (ms) the engine last reported.
+    int32_t position() const { return m_position; }
+
+    // --- Sound (playbackcontroller_sound.cpp).
+
+    // The volume in percent; before the engine runs, the one it will start at.
+    uint8_t volume() const;
+    void setVolume(uint8_t percent);
+    bool isMuted() const { return m_muted; }
+    // Muting remembers the volume and sets 0; unmuting gives it back. A volume
+    // set while muted plays at once and stays muted.
+    void setMuted(bool muted);
+    void toggleMute();
+    // The volume worth keeping for the next start: the one unmuting gives
+    // back while muted, since muting is no volume the user chose.
+    uint8_t volumeToKeep() const;
+
+    // --- Picture (playbackcontroller_picture.cpp).
+
+    // Turns one preset of the video filter chain on or off. Answers the
+    // engine's code: 0 done, anything else refused and nothing changed.
+    int32_t toggleFilter(uint32_t preset);
+    uint32_t filters() const { return m_filters; }
+    // Zooms the video to percent of its fitted size (100, 125, 150, 200).
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+
+signals:
+    // playFile started path (also when it was already playing).
+    void currentFileChanged(const QString &path);
+    // playFile would not hand path to the engine; reason says why.
+    void refused(const QString &path, const QString &reason);
+    // The engine is opening path; loaded or failed follows.
+    void opening(const QString &path);
+    void loadingChanged(bool loading);
+    // The file could not be opened or its playback ended on an error; reason
+    // is the engine's own text. Nothing plays afterwards.
+    void failed(const QString &path, const QString &reason);
+    void playingChanged(bool playing);
+    void durationChanged(int64_t ms);
+    void positionChanged(int32_t ms);
+    void volumeChanged(uint8_t percent);
+    void mutedChanged(bool muted);
+    void speedChanged(uint16_t percent);
+    void filtersChanged(uint32_t presets);
+    void zoomChanged(int percent);
+
+private:
+    void noteLoaded();
+    void noteFailure(const QString &reason);
+    void noteFileEnd(int32_t reason);
+    void notePosition(int32_t ms);
+    // Nothing is open: no length, position 0, the engine paused.
+    void showNothingPlays();
+    void setLoading(bool loading);
+
+    QPointer<MpvPlayer> m_player;
+    QPointer<PlaylistModel> m_playlist;
+    QString m_currentFile;
+    bool m_loading = false;
+    bool m_failed = false;
+    int64_t m_duration = 0;
+    int32_t m_position = 0;
+    // The volume last chosen: the engine ignores volume writes until it runs,
+    // and a new engine starts at its own.
+    uint8_t m_volume = 100;
+    bool m_muted = false;
+    uint8_t m_volumeBeforeMute = 0;
+    uint16_t m_speed = 100;
+    uint32_t m_filters = 0;
+    int m_zoom = 100;
+};
