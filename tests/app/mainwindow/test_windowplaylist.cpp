@@ -709,3 +709,40 @@ TEST_F(WindowPlaylistTest, ASecondLoadWhileOneIsReadIsTold)
                                                               "playlist once it is shown")});
     EXPECT_EQ(form->playlist().entries(), QStringList{QStringLiteral("/films/first.mkv")});
 }
+
+// Steered from outside the window, as a media key or a second instance would
+// steer it: the window shows what the controller did, as if its own controls
+// had done it.
+TEST_F(WindowPlaylistTest, StepsAndMuteFromOutsideTheWindowShowInIt)
+{
+    const QString first = testmedia::SolidColour(QStringLiteral("red"));
+    const QString second = testmedia::SolidColour(QStringLiteral("blue"));
+    form->addToPlaylist(first, false);
+    form->addToPlaylist(second, false);
+    PlaybackController *controller = form->controller();
+    StartAndWait([&] { controller->playFile(first); });
+
+    StartAndWait([&] { EXPECT_TRUE(controller->next()); });
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("solid-blue.mkv - Quorvin Video Player"));
+    StartAndWait([&] { EXPECT_TRUE(controller->previous()); });
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("solid-red.mkv - Quorvin Video Player"));
+
+    const auto mutedShown = [&](bool muted) {
+        return control<QToolButton>(form, "SpeedButton10")->isVisible() == muted &&
+               control<QToolButton>(form, "SpeedButton3")->isVisible() == !muted;
+    };
+    const int fill = control<QWidget>(form, "Image2")->width();
+    ASSERT_GT(fill, 0);
+    controller->setMuted(true);
+    EXPECT_TRUE(mutedShown(true));
+    EXPECT_EQ(control<QWidget>(form, "Image2")->width(), 0);
+    controller->setMuted(false);
+    EXPECT_TRUE(mutedShown(false));
+    EXPECT_EQ(control<QWidget>(form, "Image2")->width(), fill);
+    // The pair follows too: paused from outside, the play picture shows.
+    controller->togglePause();
+    EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible());
+    EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible());
+}
