@@ -6,7 +6,7 @@
 #include "filebytes.h"
 #include "mainwindow/mainwindow.h"
 #include "qtprint.h"
-#include "settings/appconfig.h"
+#include "settings/settingsplace.h"
 
 #include <QApplication>
 #include <QFile>
