@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -25,8 +26,12 @@ bool canKeepSettingsIn(const QString &folder)
     if (probe.open()) {
         return true;
     }
-    const QFileInfo file(folder + u'/' + FileName);
-    return file.isFile() && file.isWritable();
+    // Opened for writing, not written: the system itself answers, with the
+    // rights the program writes with.
+    const QString path = folder + u'/' + FileName;
+    QFile file(path);
+    return QFileInfo(path).isFile() &&
+           file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered);
 }
 
 QString userSettingsFolder(const QString &xdgConfigHome, const QString &home)
