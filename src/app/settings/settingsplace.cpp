@@ -10,7 +10,8 @@ namespace {
 
 const QString FileName = QStringLiteral("config.ini");
 
-// A dangling link counts: the save would write through it, not beside it.
+// A dangling link counts as a file: one the user put there is theirs, and
+// the old settings are not carried over it.
 bool namesSomething(const QString &path)
 {
     const QFileInfo info(path);
