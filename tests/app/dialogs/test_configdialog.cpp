@@ -7,6 +7,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -382,6 +383,28 @@ TEST_F(SettingsFromTheDialogTest, TheCloseWritesWhatTheDialogHandedBack)
         Close();
         EXPECT_EQ(ReadConfig(), item.expected);
     }
+}
+
+// Options > Configure hands the dialog a fresh copy of the settings as they
+// are then, whoever changed them last.
+TEST_F(SettingsFromTheDialogTest, OpeningTheDialogShowsTheSettingsAsTheyAreNow)
+{
+    Create();
+    Show();
+    ConfigChoices now;
+    now.subtitleName = QStringLiteral("DejaVu Serif");
+    now.subtitleSize = 31;
+    now.subtitleColor = 0x00FF00;
+    now.screenshotLocation = 1;
+    now.screenshotPath = QStringLiteral("/elsewhere");
+    windows->settings->setChoices(now);
+
+    control<QAction>(form, "MenuItem20")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->choices(), now);
+    EXPECT_EQ(control<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("/elsewhere"));
+    EXPECT_EQ(dialog->screenshotLocation(), 1);
+    dialog->hide();
 }
 
 TEST_F(SubtitleStyleTest, ClickingThePreviewStartsTheChoice)
