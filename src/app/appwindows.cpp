@@ -11,14 +11,22 @@ AppWindows::~AppWindows()
 AppWindows createAppWindows(std::unique_ptr<ConfigDialog> configDialog)
 {
     AppWindows windows;
+    windows.settings = std::make_unique<Settings>(settingsPlace());
+    Settings *settings = windows.settings.get();
+    settings->load();
     windows.mainWindow = std::make_unique<MainWindow>();
     windows.configDialog =
         configDialog ? std::move(configDialog) : std::make_unique<ConfigDialog>();
     MainWindow *mainWindow = windows.mainWindow.get();
-    mainWindow->setConfigDialog(windows.configDialog.get());
-    QObject::connect(windows.configDialog.get(), &ConfigDialog::subtitleStyleChanged, mainWindow,
+    ConfigDialog *dialog = windows.configDialog.get();
+    mainWindow->setSettings(settings);
+    mainWindow->setConfigDialog(dialog);
+    dialog->edit(settings->values());
+    // The choices reach the settings before the style is pushed from them.
+    QObject::connect(dialog, &ConfigDialog::choicesEdited, mainWindow,
+                     [settings](const ConfigChoices &choices) { settings->setChoices(choices); });
+    QObject::connect(dialog, &ConfigDialog::subtitleStyleChanged, mainWindow,
                      &MainWindow::applySubtitleStyle);
-    // The settings are read once the dialog that holds three of them exists.
     mainWindow->loadConfig();
     windows.detailsDialog = std::make_unique<DetailsDialog>();
     windows.urlDialog = std::make_unique<UrlDialog>();

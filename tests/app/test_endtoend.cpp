@@ -1,15 +1,19 @@
 // The program as a person starts it: a clip of one colour shows that colour in
 // the video area, keys reach the window, and closing the window, or ending the
 // process politely, writes config.ini.
+#include "filebytes.h"
 #include "media.h"
+#include "ordinaryuser.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // Last: Xlib's macros would clash with the headers above.
 #include "x11window.h"
@@ -89,7 +94,19 @@ protected:
             asanOptions += QStringLiteral(":verify_asan_link_order=0");
         }
         environment.insert(QStringLiteral("ASAN_OPTIONS"), asanOptions);
+        for (const QString &name : environmentChanges.keys()) {
+            environment.insert(name, environmentChanges.value(name));
+        }
         player.setProcessEnvironment(environment);
+        if (asOrdinaryUser) {
+            player.setChildProcessModifier([] {
+                // Group first: only root may change it.
+                if (::setgid(OrdinaryUser::NobodyId) != 0 ||
+                    ::setuid(OrdinaryUser::NobodyId) != 0) {
+                    ::_exit(126);
+                }
+            });
+        }
         player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         player.start(program, arguments);
         ASSERT_TRUE(player.waitForStarted());
@@ -152,6 +169,10 @@ protected:
     DisplayPtr display;
     QProcess player;
     Window window = 0;
+    // Set before Launch: variables the program gets on top of ours, and
+    // whether it runs with an ordinary user's rights (when we are root).
+    QProcessEnvironment environmentChanges;
+    bool asOrdinaryUser = false;
 
 private:
     QByteArray m_errors;
@@ -204,6 +225,46 @@ TEST_F(ProgramTest, KeysWorkWhenTheWorkerBeginsMappingTheEngineFirst)
 
     requestClose(display.get(), window);
     ExpectCleanEnd();
+}
+
+// An installed program's folder takes no file. The settings left there by a
+// portable copy are read once and written, whole, into the user's XDG
+// folder, which the program makes; the old file stays as it was.
+TEST_F(ProgramTest, AProgramInAReadOnlyFolderKeepsItsSettingsInTheUsersFolder)
+{
+    // Beside the program, so a hard link can stand for a copy of it.
+    QTemporaryDir root(QFileInfo(QStringLiteral(QUORVIN_PROGRAM)).absolutePath() +
+                       QStringLiteral("/installed-XXXXXX"));
+    ASSERT_TRUE(root.isValid());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QString program = bin + QStringLiteral("/quorvin");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(home));
+    ASSERT_EQ(::link(QUORVIN_PROGRAM, QFile::encodeName(program).constData()), 0);
+    const QByteArray stored("; mine\n[Subtitles]\nSize=20\nName=Arial\nColor=FFFFFF\n\n"
+                            "[Screenshot]\nLocation=0\nPath=\n\n"
+                            "[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n\n"
+                            "[Audio]\nVolume=37\n\n[Other]\nKey=kept\n");
+    ASSERT_TRUE(writeFileBytes(bin + QStringLiteral("/config.ini"), stored));
+    ASSERT_TRUE(OrdinaryUser::own(home));
+    const auto open =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(root.path(), open));
+    ASSERT_TRUE(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther));
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(bin, open); });
+    environmentChanges.insert(QStringLiteral("HOME"), home);
+    environmentChanges.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    // Root writes into any folder; an ordinary user's rights make it read-only.
+    asOrdinaryUser = ::geteuid() == 0;
+
+    Launch({}, "Quorvin Video Player", QString(), program);
+    requestClose(display.get(), window);
+    ExpectCleanEnd();
+    EXPECT_EQ(readFileBytes(home + QStringLiteral("/config/quorvin/config.ini")), stored);
+    EXPECT_EQ(readFileBytes(bin + QStringLiteral("/config.ini")), stored);
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("config.ini"), QStringLiteral("quorvin")}));
 }
 
 // Asking for help, the version or a renderer that does not exist answers on

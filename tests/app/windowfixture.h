@@ -7,7 +7,7 @@
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
 #include "qtprint.h"
-#include "settings/appconfig.h"
+#include "settings/settingsplace.h"
 
 #include <QApplication>
 #include <QFile>

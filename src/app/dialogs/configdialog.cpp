@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 ConfigDialog::ConfigDialog(QWidget *parent) : SecondaryDialog(tr("Config"), QSize(487, 292), parent)
 {
@@ -50,12 +51,44 @@ ConfigDialog::ConfigDialog(QWidget *parent) : SecondaryDialog(tr("Config"), QSiz
     preview.setColor(QPalette::Window, QColor(0x6E, 0x6E, 0x6E));
     m_subtitlePreview->setPalette(preview);
     m_subtitlePreview->installEventFilter(this);
-    setSubtitleFont(m_subtitlePreview->font());
 
     m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("Button1"));
     m_okButton->setGeometry(385, 252, 90, 28);
     connect(m_okButton, &QPushButton::clicked, this, &ConfigDialog::confirm);
+
+    edit(ConfigChoices());
+    // Toggled, not clicked: the arrow keys move the choice too.
+    connect(m_locationButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !m_showing) {
+            m_choices.screenshotLocation = id;
+            handBack();
+        }
+    });
+    connect(m_directoryEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_showing) {
+            m_choices.screenshotPath = text;
+            handBack();
+        }
+    });
+}
+
+void ConfigDialog::edit(const ConfigChoices &choices)
+{
+    // The copy is taken back from the controls, so it holds what they can
+    // show: a size of at least one point, a directory as the edit keeps it.
+    m_showing = true;
+    showSubtitleStyle(QFont(choices.subtitleName, std::max(1, choices.subtitleSize)),
+                      colorFromBgr(choices.subtitleColor));
+    showScreenshotLocation(choices.screenshotLocation);
+    m_directoryEdit->setText(choices.screenshotPath);
+    m_choices.screenshotPath = m_directoryEdit->text();
+    m_showing = false;
+}
+
+void ConfigDialog::handBack()
+{
+    emit choicesEdited(m_choices);
 }
 
 int ConfigDialog::screenshotLocation() const
@@ -65,8 +98,17 @@ int ConfigDialog::screenshotLocation() const
 
 void ConfigDialog::setScreenshotLocation(int index)
 {
+    m_showing = true;
+    showScreenshotLocation(index);
+    m_showing = false;
+    handBack();
+}
+
+void ConfigDialog::showScreenshotLocation(int index)
+{
     if (QAbstractButton *button = m_locationButtons->button(index)) {
         button->setChecked(true);
+        m_choices.screenshotLocation = index;
         return;
     }
     // An exclusive group refuses to uncheck its last checked button.
@@ -75,6 +117,7 @@ void ConfigDialog::setScreenshotLocation(int index)
         button->setChecked(false);
     }
     m_locationButtons->setExclusive(true);
+    m_choices.screenshotLocation = -1;
 }
 
 QFont ConfigDialog::subtitleFont() const
@@ -89,11 +132,29 @@ QColor ConfigDialog::subtitleColor() const
 
 void ConfigDialog::setSubtitleFont(const QFont &font)
 {
+    showSubtitleStyle(font, subtitleColor());
+    handBack();
+}
+
+void ConfigDialog::setSubtitleColor(const QColor &color)
+{
+    showSubtitleStyle(m_subtitleFont, color);
+    handBack();
+}
+
+void ConfigDialog::showSubtitleStyle(const QFont &font, const QColor &color)
+{
     // The engine is told the family and the size and draws them bold and
     // upright: a weight, slant or width picked in the font dialog would show
     // in the preview and nowhere else.
     m_subtitleFont = QFont(font.family(), font.pointSize(), QFont::Bold, false);
+    QPalette palette = m_subtitlePreview->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_subtitlePreview->setPalette(palette);
     showSubtitlePreview();
+    m_choices.subtitleName = m_subtitleFont.family();
+    m_choices.subtitleSize = m_subtitleFont.pointSize();
+    m_choices.subtitleColor = bgrFromColor(color);
 }
 
 void ConfigDialog::showSubtitlePreview()
@@ -111,13 +172,6 @@ void ConfigDialog::showSubtitlePreview()
         preview.setPointSize(preview.pointSize() - 1);
     }
     m_subtitlePreview->setFont(preview);
-}
-
-void ConfigDialog::setSubtitleColor(const QColor &color)
-{
-    QPalette palette = m_subtitlePreview->palette();
-    palette.setColor(QPalette::WindowText, color);
-    m_subtitlePreview->setPalette(palette);
 }
 
 void ConfigDialog::chooseSubtitleStyle()
@@ -142,8 +196,8 @@ void ConfigDialog::chooseSubtitleStyle()
         color = colorDialog.currentColor();
     }
 
-    setSubtitleFont(font);
-    setSubtitleColor(color);
+    showSubtitleStyle(font, color);
+    handBack();
     announceSubtitleStyle();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/secondarydialog.h"
+#include "settings/appconfig.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,15 +14,22 @@ class QLineEdit;
 class QPushButton;
 
 // The settings the user edits by hand: where screenshots go and how subtitles
-// look. The controls themselves hold the values; the main window reads and
-// writes them when it loads and saves config.ini.
+// look. The dialog edits a copy of them and hands each change back at once
+// (choicesEdited): it has no Cancel, and a change counts before the dialog is
+// closed, at the next screenshot already.
 class ConfigDialog : public SecondaryDialog {
     Q_OBJECT
 public:
     explicit ConfigDialog(QWidget *parent = nullptr);
 
+    // Takes a copy of the settings to edit and shows it; hands nothing back.
+    void edit(const ConfigChoices &choices);
+    // The copy as edited so far.
+    const ConfigChoices &choices() const { return m_choices; }
+
     // Screenshot location: 0 beside the video, 1 ask each time, 2 the directory
-    // in Edit1, -1 none chosen. Any other index also leaves none chosen.
+    // in Edit1, -1 none chosen. Any other index also leaves none chosen. The
+    // setters below change the copy as the user would, and hand it back.
     int screenshotLocation() const;
     void setScreenshotLocation(int index);
 
@@ -33,15 +41,16 @@ public:
     void setSubtitleFont(const QFont &font);
     void setSubtitleColor(const QColor &color);
 
-    // Lets the user pick a font, then a colour, and hands the result to the player.
+    // Lets the user pick a font, then a colour, and hands the result back.
     void chooseSubtitleStyle();
     void confirm();
 
-    QLineEdit *directoryEdit() const { return m_directoryEdit; }
-
 signals:
+    // The copy changed: a location picked, the directory typed, a font (and
+    // perhaps a colour) confirmed. Carries the whole copy.
+    void choicesEdited(const ConfigChoices &choices);
     // The user confirmed a new subtitle font (and perhaps colour); the dialog
-    // already shows it.
+    // already shows it, and handed it back just before.
     void subtitleStyleChanged();
 
 protected:
@@ -54,8 +63,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showScreenshotLocation(int index);
+    void showSubtitleStyle(const QFont &font, const QColor &color);
     void showSubtitlePreview();
+    void handBack();
 
+    ConfigChoices m_choices;
+    bool m_showing = false; // filling the controls from the copy: nothing to hand back
     QFont m_subtitleFont;
     QButtonGroup *m_locationButtons = nullptr;
 

@@ -19,6 +19,7 @@ class QToolButton;
 class QWidget;
 class ConfigDialog;
 class MpvPlayer;
+class Settings;
 class ClickableImage;
 class SplitterBar;
 namespace videotools {
@@ -71,23 +72,25 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The dialog whose controls hold the subtitle style and the screenshot
-    // location; set once, before loadConfig.
+    // The settings the window reads and, at the close, writes back; they
+    // outlive the window. Set once, before loadConfig.
+    void setSettings(Settings *settings);
+    // The dialog Options > Configure shows; it edits a copy of the settings.
     void setConfigDialog(ConfigDialog *dialog);
     // The file or URL played at the first show (none when empty).
     void setStartFile(const QString &path);
 
-    // Reads config.ini into the configuration dialog's controls, the window
-    // bounds and the volume. Called once, after setConfigDialog.
+    // Takes the window bounds, the volume and the subtitle style from the
+    // settings as read at start-up. Called once, after setSettings.
     void loadConfig();
-    // Writes the ten settings back into config.ini. A file that cannot be read is first moved
-    // aside under a free name ("config.ini.unreadable", then ".2", ...), so nothing it holds is
-    // lost. Answers what went wrong, naming the file and the reason; empty when saved.
+    // Puts the window's bounds and volume into the settings and saves them
+    // (Settings::save). Answers what went wrong, naming the file and the
+    // reason; empty when saved.
     QString saveConfig();
     // Closes the window for a logout or a kill: as a close by the user, but nothing waits for an
     // answer, since nobody may be there to give it.
     void closeUnattended();
-    // Pushes the subtitle style held by the configuration dialog to the engine.
+    // Pushes the subtitle style the settings hold to the engine.
     void applySubtitleStyle();
     // Adds an entry unless its name is present and selects its row.
     void addToPlaylist(const QString &entry, bool showPanel);
@@ -187,6 +190,7 @@ private:
     void createControlPanel();
 
     QPointer<ConfigDialog> m_configDialog;
+    Settings *m_settings = nullptr;
     QString m_startFile;
 
     // --- Video tools: filter and zoom presets, screenshots, "Save as"

@@ -1,68 +1,45 @@
-// The settings the main window keeps in config.ini, and the subtitle style
-// they carry to the engine.
+// The settings the main window takes from the settings model and puts back
+// into it at the close, and the subtitle style they carry to the engine.
 #include "dialogs/configdialog.h"
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/subtitlestyle.h"
 #include "playback/playbackcontroller.h"
-#include "settings/appconfig.h"
-#include "settings/inifile.h"
+#include "settings/settings.h"
 #include "settings/windowbounds.h"
 #include "widgets/clickableimage.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QToolButton>
 #include <QtDebug>
 #include <mpvplayer/mpvplayer.h>
+
+void MainWindow::setSettings(Settings *settings)
+{
+    m_settings = settings;
+}
 
 void MainWindow::setConfigDialog(ConfigDialog *dialog)
 {
     m_configDialog = dialog;
 }
 
-namespace {
-
-// The first of "config.ini.unreadable", "config.ini.unreadable.2", ... that
-// names nothing yet, not even a dangling link.
-QString freeAsideName(const QString &path)
-{
-    const QString base = path + QStringLiteral(".unreadable");
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n) {
-        name = base + u'.' + QString::number(n);
-    }
-    return name;
-}
-
-} // namespace
-
 void MainWindow::loadConfig()
 {
-    IniFile ini;
-    QString whyNot;
-    if (!ini.Load(configFilePath(), &whyNot)) {
-        qWarning("%s; the defaults are used, and the file is kept aside at the close",
-                 qUtf8Printable(whyNot));
+    if (!m_settings->unreadReason().isEmpty()) {
+        qWarning("%s; the defaults are used, and at the close the file is kept as %s",
+                 qUtf8Printable(m_settings->unreadReason()),
+                 qUtf8Printable(QDir::toNativeSeparators(m_settings->keptAs())));
         // The volume and the window just went back to the defaults: the user
         // learns why in the window, not only on a terminal few ever see.
         m_configNotice =
             QStringLiteral("The settings were not read: %1. The defaults are used; at the close "
                            "the file is kept as %2")
-                .arg(whyNot, QDir::toNativeSeparators(freeAsideName(configFilePath())));
+                .arg(m_settings->unreadReason(), QDir::toNativeSeparators(m_settings->keptAs()));
     }
-    const AppConfig config = readAppConfig(ini);
-
-    QFont font = m_configDialog->subtitleFont();
-    font.setPointSize(std::max(1, config.subtitleSize));
-    font.setFamily(config.subtitleName);
-    m_configDialog->setSubtitleFont(font);
-    m_configDialog->setSubtitleColor(colorFromBgr(config.subtitleColor));
-    m_configDialog->setScreenshotLocation(config.screenshotLocation);
-    m_configDialog->directoryEdit()->setText(config.screenshotPath);
+    const AppConfig &config = m_settings->values();
 
     // Fitted before the first show, so the window opens where it can be seen
     // and used, and the close stores these fitted bounds in place of the
@@ -83,29 +60,7 @@ void MainWindow::loadConfig()
 
 QString MainWindow::saveConfig()
 {
-    const QString path = configFilePath();
-    IniFile ini;
-    QString whyNot;
-    if (!ini.Load(path, &whyNot)) {
-        // Writing over a file we could not read would lose what it holds, and
-        // leaving it would keep the settings from ever being saved again: it
-        // goes aside, whole, and a fresh file takes its place.
-        const QString aside = freeAsideName(path);
-        if (!QDir().rename(path, aside)) {
-            return QStringLiteral("%1; it cannot be moved aside either, so the settings are "
-                                  "not saved")
-                .arg(whyNot);
-        }
-        qWarning("%s; kept as %s, and a new one is written", qUtf8Printable(whyNot),
-                 qUtf8Printable(QDir::toNativeSeparators(aside)));
-    }
-    AppConfig config;
-    const QFont font = m_configDialog->subtitleFont();
-    config.subtitleSize = font.pointSize();
-    config.subtitleName = font.family();
-    config.subtitleColor = bgrFromColor(m_configDialog->subtitleColor());
-    config.screenshotLocation = m_configDialog->screenshotLocation();
-    config.screenshotPath = m_configDialog->directoryEdit()->text();
+    AppConfig config = m_settings->values();
     // Closed while fullscreen, the window comes back next time as it was
     // before, not as a window the size of the screen.
     const QRect bounds = m_fullscreen ? m_savedBounds : QRect(pos(), size());
@@ -117,19 +72,15 @@ QString MainWindow::saveConfig()
     // would give back, so the next start is not silent behind a loudspeaker
     // that shows sound on.
     config.volume = m_controller->volumeToKeep();
-    writeAppConfig(ini, config);
-    QString error;
-    if (!ini.Save(path, &error)) {
-        return QStringLiteral("The settings are not saved. %1").arg(error);
-    }
-    return QString();
+    m_settings->setValues(config);
+    return m_settings->save();
 }
 
 void MainWindow::applySubtitleStyle()
 {
-    const QFont font = m_configDialog->subtitleFont();
-    const QStringList options = subtitleStyleOptions(font.family(), font.pointSize(),
-                                                     bgrFromColor(m_configDialog->subtitleColor()));
+    const AppConfig &config = m_settings->values();
+    const QStringList options =
+        subtitleStyleOptions(config.subtitleName, config.subtitleSize, config.subtitleColor);
     for (const QString &option : options) {
         m_player->applyOption(option);
     }

@@ -9,6 +9,7 @@
 #include "dialogs/urlrule.h"
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
+#include "settings/settings.h"
 
 #include <QLineEdit>
 #include <mpvplayer/mpvplayer.h>
@@ -52,6 +53,10 @@ void MainWindow::showUrlDialog()
 void MainWindow::showConfigDialog()
 {
     if (m_configDialog) {
+        // An open dialog keeps what the user is typing.
+        if (!m_configDialog->isVisible()) {
+            m_configDialog->edit(m_settings->values());
+        }
         m_configDialog->showDialog();
     }
 }

@@ -1,7 +1,7 @@
 // The Video menu's filter and zoom presets, screenshots and "Save as".
-#include "dialogs/configdialog.h"
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
+#include "settings/settings.h"
 #include "videotools/filecopier.h"
 #include "videotools/mediasource.h"
 #include "videotools/saveasfilter.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -126,11 +125,10 @@ void MainWindow::updateFilterChecks(uint32_t presets)
 
 void MainWindow::takeScreenshot()
 {
-    // Read at each shot: a change in the dialog counts before it is confirmed.
-    const int mode = m_configDialog ? m_configDialog->screenshotLocation() : -1;
-    const QString directory = m_configDialog ? m_configDialog->directoryEdit()->text() : QString();
-    const videotools::ScreenshotTarget target =
-        videotools::screenshotTargetNow(mode, directory, m_player->fileName());
+    // Read at each shot: the dialog hands a change back as it is made.
+    const AppConfig &config = m_settings->values();
+    const videotools::ScreenshotTarget target = videotools::screenshotTargetNow(
+        config.screenshotLocation, config.screenshotPath, m_player->fileName());
     QString path = target.path;
     switch (target.action) {
     case videotools::ScreenshotTarget::Action::Refuse:

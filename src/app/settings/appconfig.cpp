@@ -3,7 +3,6 @@
 #include "settings/inifile.h"
 
 #include <QColor>
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -91,9 +90,4 @@ QColor colorFromBgr(uint32_t bgr)
 uint32_t bgrFromColor(const QColor &c)
 {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-}
-
-QString configFilePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
 }

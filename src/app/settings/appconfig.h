@@ -7,13 +7,20 @@
 class IniFile;
 class QColor;
 
-// The ten settings kept in config.ini.
-struct AppConfig {
+// The settings the user picks in the configuration dialog: how subtitles
+// look and where screenshots go.
+struct ConfigChoices {
     int subtitleSize = 20;                          // "Subtitles"/"Size", points
     QString subtitleName = QStringLiteral("Arial"); // "Subtitles"/"Name"
     uint32_t subtitleColor = 0xFFFFFF; // "Subtitles"/"Color": value 0x00BBGGRR, written as hex BGR
     int screenshotLocation = 0;        // "Screenshot"/"Location": -1, 0, 1 or 2
     QString screenshotPath;            // "Screenshot"/"Path"
+    bool operator==(const ConfigChoices &) const = default;
+};
+
+// The ten settings kept in config.ini: the dialog's choices, then what the
+// main window keeps.
+struct AppConfig : ConfigChoices {
     // "Window"/"Left","Top","Width","Height"
     int windowLeft = 100, windowTop = 100, windowWidth = 500, windowHeight = 400;
     int volume = 100; // "Audio"/"Volume", 0..100
@@ -26,7 +33,7 @@ struct AppConfig {
 // (0xFFFFFF); a Location outside -1..2 is 0; a Volume outside 0..100 is
 // clamped to that range.
 AppConfig readAppConfig(const IniFile &ini);
-// Writes the ten entries in the order of the struct, each section created on
+// Writes the ten entries in the order of the struct (its base first), each section created on
 // first use, so a fresh file lists them in that order.
 void writeAppConfig(IniFile &ini, const AppConfig &c);
 
@@ -37,6 +44,3 @@ std::optional<uint32_t> parseColorHex(const QString &text);
 // The file keeps colours as 0x00BBGGRR: red is the low byte.
 QColor colorFromBgr(uint32_t bgr);
 uint32_t bgrFromColor(const QColor &c);
-
-// config.ini next to the executable.
-QString configFilePath();

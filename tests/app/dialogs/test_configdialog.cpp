@@ -7,6 +7,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -14,12 +15,23 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mpvplayer/mpvplayer.h>
 #include <optional>
+#include <ostream>
+#include <vector>
+
+void PrintTo(const ConfigChoices &c, std::ostream *os)
+{
+    *os << "{Size=" << c.subtitleSize << " Name=" << c.subtitleName.toStdString() << " Color=0x"
+        << std::hex << c.subtitleColor << std::dec << " Location=" << c.screenshotLocation
+        << " Path=" << c.screenshotPath.toStdString() << "}";
+}
 
 namespace {
 
@@ -63,8 +75,9 @@ protected:
         return QDialog::Rejected;
     }
 
-    // The main window reads the style back from the dialog, so what matters
-    // is what the dialog holds at the moment it is told. It is told for real.
+    // The main window reads the style from the settings the dialog handed it
+    // to, so what matters is what the dialog holds at the moment it is told.
+    // It is told for real.
     void announceSubtitleStyle() override
     {
         ++notifications;
@@ -230,6 +243,168 @@ TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
             << item.option;
     }
     EXPECT_EQ(form->player()->propertyDouble("options/sub-font-size"), 26.0);
+}
+
+// The dialog edits a copy: being given one hands nothing back, each change
+// the user makes hands the whole copy back at once, and a cancelled font
+// dialog hands back nothing.
+TEST_F(SubtitleStyleTest, TheDialogEditsACopyAndHandsBackEachChange)
+{
+    std::vector<ConfigChoices> handed;
+    QObject::connect(&dialog, &ConfigDialog::choicesEdited,
+                     [&](const ConfigChoices &choices) { handed.push_back(choices); });
+    ConfigChoices given;
+    given.subtitleName = newFont.family();
+    given.subtitleSize = 17;
+    given.subtitleColor = 0x0000FF;
+    given.screenshotLocation = 2;
+    given.screenshotPath = QStringLiteral("/shots");
+    auto *directory = control<QLineEdit>(&dialog, "Edit1");
+
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        std::optional<ConfigChoices> expected; // none: nothing handed back
+    } cases[] = {
+        {"font dialog cancelled",
+         [&] {
+             dialog.fontAnswer = std::nullopt;
+             dialog.chooseSubtitleStyle();
+         },
+         std::nullopt},
+        {"font and colour confirmed",
+         [&] {
+             dialog.fontAnswer = QFont(oldFont.family(), 23);
+             dialog.colorAnswer = newColor;
+             dialog.chooseSubtitleStyle();
+         },
+         [&] {
+             ConfigChoices c = given;
+             c.subtitleName = oldFont.family();
+             c.subtitleSize = 23;
+             c.subtitleColor = 0xEE8012;
+             return c;
+         }()},
+        {"location clicked",
+         [&] {
+             QRadioButton *button = control<QGroupBox>(&dialog, "RadioGroup1")
+                                        ->findChildren<QRadioButton *>()
+                                        .value(1);
+             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+         },
+         [&] {
+             ConfigChoices c = given;
+             c.screenshotLocation = 1;
+             return c;
+         }()},
+        {"directory typed", [&] { QTest::keyClick(directory, Qt::Key_Slash); },
+         [&] {
+             ConfigChoices c = given;
+             c.screenshotPath = QStringLiteral("/shots/");
+             return c;
+         }()},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        handed.clear();
+        dialog.edit(given);
+        EXPECT_TRUE(handed.empty()) << "handed back what it was given";
+        EXPECT_EQ(dialog.choices(), given);
+        EXPECT_EQ(dialog.screenshotLocation(), 2);
+        EXPECT_EQ(directory->text(), QStringLiteral("/shots"));
+        EXPECT_EQ(dialog.subtitleColor(), QColor(255, 0, 0));
+        expectSameFont(control<QLabel>(&dialog, "Label1")->font(), QFont(newFont.family(), 17));
+
+        item.act();
+        if (!item.expected) {
+            EXPECT_TRUE(handed.empty());
+            EXPECT_EQ(dialog.choices(), given);
+            continue;
+        }
+        ASSERT_EQ(handed.size(), size_t{1}) << "each change handed back once";
+        EXPECT_EQ(handed.back(), *item.expected);
+        EXPECT_EQ(dialog.choices(), *item.expected);
+    }
+}
+
+// What config.ini gets at the close is what the dialog handed back to the
+// settings: a cancelled choice leaves them, a confirmed one changes them, and
+// what the dialog merely shows is not read.
+class SettingsFromTheDialogTest : public WindowTest {};
+
+TEST_F(SettingsFromTheDialogTest, TheCloseWritesWhatTheDialogHandedBack)
+{
+    const QByteArray stored("[Subtitles]\nSize=20\nName=Arial\nColor=FFFFFF\n\n"
+                            "[Screenshot]\nLocation=0\nPath=\n\n"
+                            "[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n\n"
+                            "[Audio]\nVolume=100\n");
+    const struct {
+        const char *name;
+        std::function<void(ScriptedConfigDialog *)> act;
+        QByteArray expected;
+    } cases[] = {
+        {"font dialog cancelled",
+         [](ScriptedConfigDialog *choice) {
+             choice->fontAnswer = std::nullopt;
+             choice->chooseSubtitleStyle();
+         },
+         stored},
+        {"font and colour confirmed",
+         [](ScriptedConfigDialog *choice) {
+             choice->fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 13);
+             choice->colorAnswer = QColor(0x12, 0x80, 0xEE);
+             choice->chooseSubtitleStyle();
+         },
+         QByteArray(stored).replace("Size=20\nName=Arial\nColor=FFFFFF",
+                                    "Size=13\nName=DejaVu Sans\nColor=EE8012")},
+        {"location and directory changed",
+         [](ScriptedConfigDialog *choice) {
+             choice->setScreenshotLocation(2);
+             control<QLineEdit>(choice, "Edit1")->setText(QStringLiteral("/shots"));
+         },
+         QByteArray(stored).replace("Location=0\nPath=", "Location=2\nPath=/shots")},
+        {"a copy shown, not handed back",
+         [](ScriptedConfigDialog *choice) {
+             ConfigChoices other;
+             other.subtitleName = QStringLiteral("DejaVu Serif");
+             other.screenshotLocation = 1;
+             choice->edit(other);
+         },
+         stored},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        WriteConfig(stored);
+        auto scripted = std::make_unique<ScriptedConfigDialog>();
+        ScriptedConfigDialog *choice = scripted.get();
+        Create({QStringLiteral("quorvin")}, std::move(scripted));
+        Show();
+        item.act(choice);
+        Close();
+        EXPECT_EQ(ReadConfig(), item.expected);
+    }
+}
+
+// Options > Configure hands the dialog a fresh copy of the settings as they
+// are then, whoever changed them last.
+TEST_F(SettingsFromTheDialogTest, OpeningTheDialogShowsTheSettingsAsTheyAreNow)
+{
+    Create();
+    Show();
+    ConfigChoices now;
+    now.subtitleName = QStringLiteral("DejaVu Serif");
+    now.subtitleSize = 31;
+    now.subtitleColor = 0x00FF00;
+    now.screenshotLocation = 1;
+    now.screenshotPath = QStringLiteral("/elsewhere");
+    windows->settings->setChoices(now);
+
+    control<QAction>(form, "MenuItem20")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->choices(), now);
+    EXPECT_EQ(control<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("/elsewhere"));
+    EXPECT_EQ(dialog->screenshotLocation(), 1);
+    dialog->hide();
 }
 
 TEST_F(SubtitleStyleTest, ClickingThePreviewStartsTheChoice)
