@@ -6,6 +6,12 @@
 
 Playlist Playlist::fromEntries(QStringList entries, NameCase nameCase)
 {
+    return fromEntries(std::move(entries), QStringList(), nameCase);
+}
+
+Playlist Playlist::fromEntries(QStringList entries, QStringList titles, NameCase nameCase)
+{
+    Q_ASSERT(titles.isEmpty() || titles.size() == entries.size());
     Playlist list(nameCase);
     qsizetype capacity = 16;
     while (capacity < entries.size() * 2) {
@@ -18,6 +24,11 @@ Playlist Playlist::fromEntries(QStringList entries, NameCase nameCase)
     // index only ever points below `kept`, where the entries are final.
     list.m_entries = std::move(entries);
     QStringList &all = list.m_entries;
+    if (std::any_of(titles.cbegin(), titles.cend(),
+                    [](const QString &t) { return !t.isEmpty(); })) {
+        list.m_titles = std::move(titles);
+    }
+    QStringList &allTitles = list.m_titles;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString key = list.comparedForm(all.at(i));
@@ -27,6 +38,9 @@ Playlist Playlist::fromEntries(QStringList entries, NameCase nameCase)
         }
         if (kept != i) {
             all[kept] = std::move(all[i]);
+            if (!allTitles.isEmpty()) {
+                allTitles[kept] = std::move(allTitles[i]);
+            }
         }
         list.m_hashes.push_back(hash);
         list.insertIntoIndex(hash, static_cast<qint32>(kept));
@@ -34,6 +48,10 @@ Playlist Playlist::fromEntries(QStringList entries, NameCase nameCase)
     }
     all.resize(kept);
     all.squeeze();
+    if (!allTitles.isEmpty()) {
+        allTitles.resize(kept);
+        allTitles.squeeze();
+    }
     return list;
 }
 
@@ -113,6 +131,9 @@ qsizetype Playlist::add(const QString &entry)
     Q_ASSERT(m_entries.size() < std::numeric_limits<qint32>::max());
     const auto row = static_cast<qint32>(m_entries.size());
     m_entries.append(entry);
+    if (!m_titles.isEmpty()) {
+        m_titles.append(QString());
+    }
     m_hashes.push_back(hash);
     if (size_t(m_entries.size()) * 2 > m_slots.size()) {
         growIndex(); // indexes the new row too
@@ -147,6 +168,9 @@ bool Playlist::move(qsizetype from, qsizetype to)
         rowSlots.push_back(slotOfRow(row));
     }
     m_entries.move(from, to);
+    if (!m_titles.isEmpty()) {
+        m_titles.move(from, to);
+    }
     const quint32 movedHash = m_hashes[from];
     if (from < to) {
         std::move(m_hashes.begin() + from + 1, m_hashes.begin() + to + 1, m_hashes.begin() + from);
@@ -162,9 +186,32 @@ bool Playlist::move(qsizetype from, qsizetype to)
     return true;
 }
 
+bool Playlist::remove(qsizetype first, qsizetype count)
+{
+    if (first < 0 || count < 0 || first > m_entries.size() - count) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    m_entries.remove(first, count);
+    if (!m_titles.isEmpty()) {
+        m_titles.remove(first, count);
+    }
+    m_hashes.erase(m_hashes.begin() + first, m_hashes.begin() + first + count);
+    // Rows below the range all change, so the index is built afresh from the
+    // kept hashes; no name is folded or hashed again.
+    m_slots.assign(m_slots.size(), Slot{});
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        insertIntoIndex(m_hashes[row], static_cast<qint32>(row));
+    }
+    return true;
+}
+
 void Playlist::clear()
 {
     m_entries.clear();
+    m_titles.clear();
     m_hashes.clear();
     m_slots.clear();
 }

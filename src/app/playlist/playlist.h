@@ -26,13 +26,18 @@ constexpr NameCase platformNameCase()
 // The ordered list of playlist entries: paths or URLs exactly as given, never
 // trimmed or normalised. No two entries are equal under its NameCase, and
 // finding an entry takes the same time in a list of ten as in a list of a
-// million.
+// million. An entry may have a title, which another player's playlist file
+// gave it; it is not part of the name.
 class Playlist {
 public:
     explicit Playlist(NameCase nameCase = platformNameCase()) : m_nameCase(nameCase) {}
 
     // The entries in order, the later of any two equal names dropped.
     static Playlist fromEntries(QStringList entries, NameCase nameCase = platformNameCase());
+    // The same with a title for each entry (empty for none), or none when
+    // titles is empty. Each kept entry keeps its own title.
+    static Playlist fromEntries(QStringList entries, QStringList titles,
+                                NameCase nameCase = platformNameCase());
 
     NameCase nameCase() const { return m_nameCase; }
 
@@ -40,6 +45,13 @@ public:
     bool isEmpty() const { return m_entries.isEmpty(); }
     const QString &at(qsizetype index) const { return m_entries.at(index); }
     const QStringList &entries() const { return m_entries; }
+    // The entry's title, empty when it has none.
+    QString title(qsizetype index) const
+    {
+        return m_titles.isEmpty() ? QString() : m_titles.at(index);
+    }
+    // One title for each entry, or empty when no entry has one.
+    const QStringList &titles() const { return m_titles; }
 
     // Index of the entry with an equal name, -1 when there is none.
     qsizetype indexOf(const QString &entry) const;
@@ -56,6 +68,12 @@ public:
     // Moves the entry at from so that it ends up at index to; the entries in
     // between shift by one. False (nothing moved) for an index out of range.
     bool move(qsizetype from, qsizetype to);
+
+    // Takes count entries out from index first on; the later entries move up.
+    // False (nothing taken) for a range that is not within the list. Every
+    // later entry changes its index, so this takes time in proportion to
+    // the list's length.
+    bool remove(qsizetype first, qsizetype count);
 
     void clear();
 
@@ -79,6 +97,9 @@ private:
 
     NameCase m_nameCase;
     QStringList m_entries;
+    // Empty while no entry has a title, so that a list of a million names
+    // without any spends nothing on them.
+    QStringList m_titles;
     std::vector<quint32> m_hashes; // per row, so that a move need not fold again
     std::vector<Slot> m_slots;     // size a power of two, at most half full
 };

@@ -283,16 +283,20 @@ QByteArray serialize(const QStringList &entries)
     return out;
 }
 
-ReadResult readFile(const QString &path)
+std::optional<QByteArray> readBytes(const QString &path, QString *errorText)
+{
+    QString why;
+    std::optional<QByteArray> bytes = readWithinLimit(path, &why);
+    if (!bytes) {
+        *errorText = describe(path, why);
+    }
+    return bytes;
+}
+
+ReadResult resultOf(const QByteArray &bytes)
 {
     ReadResult result;
-    QString why;
-    const std::optional<QByteArray> bytes = readWithinLimit(path, &why);
-    if (!bytes) {
-        result.errorText = describe(path, why);
-        return result;
-    }
-    std::optional<QStringList> entries = parse(*bytes, &result.tooLongEntries);
+    std::optional<QStringList> entries = parse(bytes, &result.tooLongEntries);
     if (!entries) {
         result.status = ReadResult::Status::NotAPlaylist;
         return result;
@@ -303,10 +307,21 @@ ReadResult readFile(const QString &path)
     return result;
 }
 
+ReadResult readFile(const QString &path)
+{
+    ReadResult result;
+    const std::optional<QByteArray> bytes = readBytes(path, &result.errorText);
+    return bytes ? resultOf(*bytes) : result;
+}
+
 bool writeFile(const QString &path, const QStringList &entries, QString *errorText)
 {
+    return writeBytes(path, serialize(entries), errorText);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorText)
+{
     QSaveFile file(path);
-    const QByteArray bytes = serialize(entries);
     // Unbuffered: a short list would wait in the buffer until commit(), which
     // does not notice a write failing there and puts a cut file in place.
     // Written straight through, a failure shows at once, with its reason.

@@ -42,6 +42,12 @@ struct ReadResult {
     // and the engine would read such a name cut short, as another file.
     qsizetype entriesWithNul = 0;
     qsizetype tooLongEntries = 0; // when Ok: lines left out for their length
+    // Another player's playlist (see playlistformats) may give titles, one
+    // for each entry (empty where none is given; no titles at all from a
+    // .qpl), and lines naming neither a file nor an address, which are left
+    // out and counted.
+    QStringList titles;
+    qsizetype skippedLines = 0;
 };
 
 // Takes the entries holding a NUL character out of the list; answers how many.
@@ -52,10 +58,18 @@ qsizetype takeOutEntriesWithNul(QStringList &entries);
 // Unreadable at once, without waiting for a writer.
 ReadResult readFile(const QString &path);
 
+// The reading half of readFile: the whole file, or nothing with errorText
+// (file and reason).
+std::optional<QByteArray> readBytes(const QString &path, QString *errorText);
+// The parsing half of readFile, for the bytes of a file.
+ReadResult resultOf(const QByteArray &bytes);
+
 // Replaces the file at path in one step: until the new content is complete on
 // disk the old file stays as it was, so a failed save never leaves half a
 // playlist. On failure returns false and sets errorText (file and reason).
 bool writeFile(const QString &path, const QStringList &entries, QString *errorText = nullptr);
+// The same for any bytes.
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorText = nullptr);
 
 // A name the user typed without an extension gets ".qpl", as the file dialogs do.
 QString withExtension(const QString &fileName);

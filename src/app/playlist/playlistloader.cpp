@@ -1,5 +1,7 @@
 #include "playlistloader.h"
 
+#include "playlistformats.h"
+
 #include <mutex>
 #include <thread>
 
@@ -20,15 +22,16 @@ namespace {
 
 PlaylistLoader::Result readPlaylist(const QString &path)
 {
-    playlistfile::ReadResult read = playlistfile::readFile(path);
+    playlistfile::ReadResult read = playlistformats::readFile(path);
     PlaylistLoader::Result result;
     result.status = read.status;
     result.path = path;
     result.errorText = std::move(read.errorText);
     result.entriesWithNul = read.entriesWithNul;
     result.tooLongEntries = read.tooLongEntries;
+    result.skippedLines = read.skippedLines;
     if (read.status == playlistfile::ReadResult::Status::Ok) {
-        result.playlist = Playlist::fromEntries(std::move(read.entries));
+        result.playlist = Playlist::fromEntries(std::move(read.entries), std::move(read.titles));
     }
     return result;
 }

@@ -27,6 +27,7 @@ public:
         QString errorText;            // when Unreadable
         qsizetype entriesWithNul = 0; // left out of the playlist
         qsizetype tooLongEntries = 0; // when Ok: lines left out for their length
+        qsizetype skippedLines = 0;   // when Ok: lines naming neither a file nor an address
     };
 
     explicit PlaylistLoader(QObject *parent = nullptr);

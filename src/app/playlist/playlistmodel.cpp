@@ -57,13 +57,19 @@ int PlaylistModel::columnCount(const QModelIndex &parent) const
 
 QVariant PlaylistModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_playlist.size()) {
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() >= m_playlist.size()) {
         return QVariant();
     }
     if (index.column() == NumberColumn) {
-        return QString::number(index.row() + 1);
+        return role == Qt::DisplayRole ? QString::number(index.row() + 1) : QVariant();
     }
-    return localname::shown(m_playlist.at(index.row()));
+    const QString title = m_playlist.title(index.row());
+    if (role == Qt::ToolTipRole) {
+        // A title hides which file or address the row is.
+        return title.isEmpty() ? QVariant() : localname::shown(m_playlist.at(index.row()));
+    }
+    return title.isEmpty() ? localname::shown(m_playlist.at(index.row())) : title;
 }
 
 QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -97,5 +103,25 @@ bool PlaylistModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int
     // renumbered, which a move alone does not tell the views.
     emit dataChanged(index(std::min(sourceRow, to), NumberColumn),
                      index(std::max(sourceRow, to), NumberColumn), {Qt::DisplayRole});
+    return true;
+}
+
+bool PlaylistModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row > m_playlist.size() - count) {
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_playlist.remove(row, count);
+    endRemoveRows();
+    if (m_playlist.isEmpty()) {
+        beginInsertRows(QModelIndex(), 0, 0);
+        m_blankRows = 1;
+        endInsertRows();
+    } else if (row < m_playlist.size()) {
+        emit dataChanged(index(row, NumberColumn),
+                         index(static_cast<int>(m_playlist.size()) - 1, NumberColumn),
+                         {Qt::DisplayRole});
+    }
     return true;
 }

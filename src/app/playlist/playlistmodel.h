@@ -4,7 +4,8 @@
 
 #include <QAbstractTableModel>
 
-// The playlist as a two-column table: the entry's number and the entry. Before
+// The playlist as a two-column table: the entry's number and the entry (its
+// title where it has one, with the entry itself as the tool tip). Before
 // the first addition the table shows four empty rows, as a fresh grid does, and
 // after clearing one; from the first addition on it holds exactly the entries.
 class PlaylistModel : public QAbstractTableModel {
@@ -32,6 +33,9 @@ public:
     // Single rows only: the list follows the order the user drags rows into.
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
+    // Takes entries out; the rows below move up and are numbered anew. The
+    // last one taken leaves one empty row, as clearing does.
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
 private:
     Playlist m_playlist;
