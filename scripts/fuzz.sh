@@ -13,7 +13,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_playlistfile fuzz_inifile fuzz_tracklist fuzz_commandline)
+  targets=(fuzz_playlistfile fuzz_m3u fuzz_pls fuzz_inifile fuzz_tracklist fuzz_commandline)
 fi
 
 scripts/setup.sh

@@ -1,0 +1,4 @@
+ï»¿[playlist]
+File1=café.mkv
+Title1=Café
+File2=file:///srv/a%20b.mkv

@@ -1,0 +1,2 @@
+File1=a.mkv
+[playlist]
