@@ -7,12 +7,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <mpvplayer/localname.h>
 
 PlaylistPanel::PlaylistPanel(QWidget *parent)
@@ -23,7 +25,8 @@ PlaylistPanel::PlaylistPanel(QWidget *parent)
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ctrl and Shift add rows to the selection, which Delete takes out.
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -33,6 +36,14 @@ PlaylistPanel::PlaylistPanel(QWidget *parent)
     header->resizeSection(PlaylistModel::NumberColumn, NumberColumnWidth);
     header->setSectionResizeMode(PlaylistModel::EntryColumn, QHeaderView::Stretch);
     m_view->viewport()->installEventFilter(this);
+
+    // A shortcut of the grid alone: Delete in the URL dialog or over the
+    // video takes nothing out of the list.
+    auto *remove = new QAction(m_view);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, &PlaylistPanel::removeSelectedEntries);
+    m_view->addAction(remove);
 
     m_menu->setObjectName(QStringLiteral("PopupMenu2"));
     const auto addItem = [this](const char *name, const QString &text, auto signal) {
@@ -62,8 +73,40 @@ void PlaylistPanel::selectEntry(int index)
     if (index < 0 || index >= m_model->playlist().size()) {
         return;
     }
-    m_view->selectRow(index);
+    // This row alone, whatever keys are held: selectRow would read Ctrl or
+    // Shift held meanwhile as adding to the selection.
+    m_view->selectionModel()->setCurrentIndex(m_model->index(index, PlaylistModel::EntryColumn),
+                                              QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
     m_view->scrollTo(m_model->index(index, PlaylistModel::EntryColumn));
+}
+
+void PlaylistPanel::removeSelectedEntries()
+{
+    const qsizetype count = m_model->playlist().size();
+    QList<int> rows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedRows()) {
+        if (index.row() < count) {
+            rows.append(index.row());
+        }
+    }
+    if (rows.isEmpty()) {
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    // From the bottom up, a run of neighbouring rows at a time, so that the
+    // rows still to go keep their numbers.
+    for (qsizetype end = rows.size(); end > 0;) {
+        qsizetype start = end - 1;
+        while (start > 0 && rows[start - 1] == rows[start] - 1) {
+            --start;
+        }
+        m_model->removeRows(rows[start], int(end - start));
+        end = start;
+    }
+    // The row that moved into the first one's place, so that Delete pressed
+    // again goes on down the list.
+    selectEntry(std::min(rows.first(), static_cast<int>(m_model->playlist().size()) - 1));
 }
 
 int PlaylistPanel::entryAt(const QPoint &viewportPos) const
@@ -88,13 +131,17 @@ bool PlaylistPanel::viewportMouseEvent(QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const int entry = entryAt(mouse->position().toPoint());
+        // Only the left button plays, and only without Ctrl or Shift, which
+        // gather rows into the selection (to delete them, say). A right press
+        // is on its way to the menu (saving the list, say) and must not
+        // interrupt what plays; it selects the row, as the view does for any
+        // press.
+        const bool plays = mouse->button() == Qt::LeftButton &&
+                           !(mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
         m_dragging = false;
-        m_pressedEntry = mouse->button() == Qt::LeftButton ? entry : -1;
+        m_pressedEntry = plays ? entry : -1;
         m_pressPos = mouse->position().toPoint();
-        // Only the left button plays. A right press is on its way to the
-        // menu (saving the list, say) and must not interrupt what plays; it
-        // selects the row, as the view does for any press.
-        if (entry >= 0 && mouse->button() == Qt::LeftButton) {
+        if (entry >= 0 && plays) {
             emit entryActivated(entry);
         }
         return false;

@@ -10,8 +10,9 @@ class QMimeData;
 class QTableView;
 
 // The playlist's side panel: a grid of number and entry over PlaylistModel,
-// rows the user can drag to a new place, and a context menu. It reports what
-// the user asks for and leaves playing, saving and loading to its owner.
+// rows the user can drag to a new place or select and take out with Delete,
+// and a context menu. It reports what the user asks for and leaves playing,
+// saving and loading to its owner.
 class PlaylistPanel : public QWidget {
     Q_OBJECT
 
@@ -24,8 +25,11 @@ public:
     QTableView *view() const { return m_view; }
     QMenu *contextMenu() const { return m_menu; }
 
-    // Selects the row of the entry at index and scrolls it into sight.
+    // Selects the row of the entry at index alone and scrolls it into sight.
     void selectEntry(int index);
+    // Takes the selected entries out of the list (the Delete key). What plays
+    // goes on playing, in the list or not.
+    void removeSelectedEntries();
 
     // The files a drop carries, in its order: local paths, other URLs as text.
     static QStringList droppedFiles(const QMimeData *mime);

@@ -180,4 +180,47 @@ TEST(Playlist, ThisSystemsRule)
     EXPECT_EQ(Playlist::fromEntries({"a.mkv", "A.mkv"}).entries(), expected);
 }
 
+// Taking entries out renumbers the ones after them, and lookup follows.
+TEST(Playlist, RemoveTakesARangeAndLookupFollows)
+{
+    Playlist list = listOf({"a", "b", "c", "d", "e"});
+    EXPECT_FALSE(list.remove(4, 2));
+    EXPECT_FALSE(list.remove(-1, 1));
+    EXPECT_TRUE(list.remove(1, 2));
+    EXPECT_EQ(list.entries(), (QStringList{"a", "d", "e"}));
+    const struct {
+        const char *probe;
+        qsizetype index;
+    } cases[] = {{"A", 0}, {"b", -1}, {"C", -1}, {"d", 1}, {"E", 2}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(list.indexOf(QString::fromUtf8(c.probe)), c.index) << c.probe;
+    }
+    EXPECT_EQ(list.add(QStringLiteral("B")), 3);
+    EXPECT_EQ(list.add(QStringLiteral("D")), 1);
+    EXPECT_TRUE(list.remove(0, 4));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.add(QStringLiteral("a")), 0);
+}
+
+// Each entry keeps its own title through de-duplication, additions, moves
+// and removals; a list without any holds none.
+TEST(Playlist, TitlesStayWithTheirEntries)
+{
+    Playlist list =
+        Playlist::fromEntries({"a", "b", "A", "c"}, {"Ta", "", "Twin", "Tc"}, NameCase::Folded);
+    EXPECT_EQ(list.entries(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(list.titles(), (QStringList{"Ta", "", "Tc"}));
+    list.add(QStringLiteral("d"));
+    ASSERT_TRUE(list.move(2, 0));
+    EXPECT_EQ(list.entries(), (QStringList{"c", "a", "b", "d"}));
+    EXPECT_EQ(list.titles(), (QStringList{"Tc", "Ta", "", ""}));
+    ASSERT_TRUE(list.remove(1, 1));
+    EXPECT_EQ(list.title(0), QStringLiteral("Tc"));
+    EXPECT_EQ(list.title(1), QString());
+    EXPECT_EQ(list.title(2), QString());
+
+    EXPECT_TRUE(Playlist::fromEntries({"a", "b"}, {"", ""}).titles().isEmpty());
+    EXPECT_TRUE(listOf({"a"}).titles().isEmpty());
+}
+
 } // namespace

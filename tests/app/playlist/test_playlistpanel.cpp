@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +183,60 @@ TEST_F(PlaylistPanelTest, DraggedRowTakesItsNewPlaceAndNumbersFollow)
               (QStringList{"1|d.mkv", "2|b.mkv", "3|c.mkv", "4|a.mkv"}));
 }
 
+// Ctrl and Shift gather rows without playing them; Delete, with the grid
+// focused, takes the selected ones out and the rest are numbered anew.
+TEST_F(PlaylistPanelTest, DeleteTakesOutTheSelectedRows)
+{
+    add({"a.mkv", "b.mkv", "c.mkv", "d.mkv", "e.mkv", "f.mkv"});
+    QSignalSpy activated(&m_panel, &PlaylistPanel::entryActivated);
+    QWidget *viewport = view()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, rowCentre(4));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, rowCentre(5));
+    ASSERT_EQ(activated.count(), 1) << "only the plain press plays";
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 0);
+    QModelIndexList selected = view()->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected,
+              (QModelIndexList{m_panel.model()->index(0, 0), m_panel.model()->index(2, 0),
+                               m_panel.model()->index(4, 0), m_panel.model()->index(5, 0)}));
+
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(shownRows(*m_panel.model()), (QStringList{"1|b.mkv", "2|d.mkv"}));
+    EXPECT_EQ(m_panel.model()->playlist().indexOf(QStringLiteral("d.mkv")), 1);
+    EXPECT_EQ(m_panel.model()->playlist().indexOf(QStringLiteral("c.mkv")), -1);
+    EXPECT_EQ(m_panel.model()->playlist().nextIndex(QStringLiteral("b.mkv")), 1);
+    EXPECT_EQ(view()->selectionModel()->selectedRows(),
+              QModelIndexList{m_panel.model()->index(0, 0)});
+
+    // The last rows leave the one empty row of a cleared list.
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(shownRows(*m_panel.model()), (QStringList{"|"}));
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(shownRows(*m_panel.model()), (QStringList{"|"}));
+}
+
+// A title from another player's playlist stands in the row in place of the
+// name, which its tool tip shows; a row without one shows the name.
+TEST(PlaylistModel, ATitleIsShownInPlaceOfTheName)
+{
+    PlaylistModel model;
+    model.replaceAll(Playlist::fromEntries({"/v/a.mkv", "http://example.org/s", "/v/c.mkv"},
+                                           {"First", "", "Third"}));
+    EXPECT_EQ(shownRows(model), (QStringList{"1|First", "2|http://example.org/s", "3|Third"}));
+    EXPECT_EQ(model.index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("/v/a.mkv"));
+    EXPECT_FALSE(model.index(1, 1).data(Qt::ToolTipRole).isValid());
+    model.add(QStringLiteral("/v/d.mkv"));
+    model.moveRow(QModelIndex(), 2, QModelIndex(), 0);
+    EXPECT_EQ(shownRows(model),
+              (QStringList{"1|Third", "2|First", "3|http://example.org/s", "4|/v/d.mkv"}));
+    model.removeRows(1, 2);
+    EXPECT_EQ(shownRows(model), (QStringList{"1|Third", "2|/v/d.mkv"}));
+}
+
 TEST_F(PlaylistPanelTest, MenuItemsInOrderAndTheirRequests)
 {
     const QList<QAction *> actions = m_panel.contextMenu()->actions();
@@ -279,6 +334,28 @@ TEST(PlaylistLoader, LoadsOffTheGuiThreadAndHandsOverTheDeDuplicatedList)
         EXPECT_EQ(result.errorText.isEmpty(),
                   c.status != playlistfile::ReadResult::Status::Unreadable);
     }
+}
+
+// Another player's playlist loads with its titles, and says how many lines
+// it left out.
+TEST(PlaylistLoader, HandsOverTitlesAndTheLinesLeftOut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.m3u8"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#EXTM3U\n#EXTINF:-1,Film\na.mkv\nfd://3\n#EXTINF:-1,Again\na.mkv\nb.mkv\n");
+    f.close();
+    PlaylistLoader loader;
+    QSignalSpy finished(&loader, &PlaylistLoader::finished);
+    ASSERT_TRUE(loader.load(path));
+    ASSERT_TRUE(finished.wait(10000));
+    const PlaylistLoader::Result result = loader.takeResult();
+    EXPECT_EQ(result.status, playlistfile::ReadResult::Status::Ok);
+    EXPECT_EQ(result.playlist.entries(),
+              (QStringList{dir.filePath(QStringLiteral("a.mkv")), dir.filePath("b.mkv")}));
+    EXPECT_EQ(result.playlist.titles(), (QStringList{"Film", ""}));
+    EXPECT_EQ(result.skippedLines, 1);
 }
 
 } // namespace
