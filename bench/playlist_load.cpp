@@ -2,11 +2,15 @@
 // GUI thread's largest stall meanwhile, saving it again, and adding one entry
 // and finding the next one in the full list.
 //
-//   playlist_load [ENTRIES]     (default 1000000)
+//   playlist_load [ENTRIES [m3u8]]     (default 1000000, a .qpl)
+//
+// With "m3u8" the file is an extended M3U with a title before every entry,
+// read by that reader and saved as M3U8 again with the titles.
 //
 // Prints each figure with its target; exits 0 whether or not targets are met,
 // 1 when the measurement itself cannot run.
 #include "playlist/playlistfile.h"
+#include "playlist/playlistformats.h"
 #include "playlist/playlistloader.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/playlistpanel.h"
@@ -49,10 +53,10 @@ bool resetPeakMemory()
 
 // Entries of about 60 characters; every hundredth repeats an earlier one in
 // other letter case, so the loaded list keeps 99 % of the lines.
-QByteArray makeFile(int entries)
+QByteArray makeFile(int entries, bool m3u8)
 {
-    QByteArray out("**QVP Playlist**\r\n");
-    out.reserve(qsizetype(entries) * 62 + 32);
+    QByteArray out(m3u8 ? "#EXTM3U\n" : "**QVP Playlist**\r\n");
+    out.reserve(qsizetype(entries) * (m3u8 ? 100 : 62) + 32);
     for (int i = 0; i < entries; ++i) {
         QByteArray line;
         if (i % 100 == 99) {
@@ -63,7 +67,12 @@ QByteArray makeFile(int entries)
             line = QByteArray("/srv/media/library/season-") + QByteArray::number(i / 1000) +
                    "/episode-" + QByteArray::number(i).rightJustified(7, '0') + "-final-cut.mkv";
         }
-        out.append(line).append("\r\n");
+        if (m3u8) {
+            out.append("#EXTINF:-1,Episode ").append(QByteArray::number(i)).append('\n');
+            out.append(line).append('\n');
+        } else {
+            out.append(line).append("\r\n");
+        }
     }
     return out;
 }
@@ -85,21 +94,23 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int entries = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1000000;
+    const bool m3u8 = argc > 2 && QByteArray(argv[2]) == "m3u8";
 
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fputs("no temporary folder\n", stderr);
         return 1;
     }
-    const QString path = dir.filePath(QStringLiteral("big.qpl"));
+    const QString extension = m3u8 ? QStringLiteral(".m3u8") : QStringLiteral(".qpl");
+    const QString path = dir.filePath(QStringLiteral("big") + extension);
     {
-        const QByteArray bytes = makeFile(entries);
+        const QByteArray bytes = makeFile(entries, m3u8);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             std::fputs("cannot write the test file\n", stderr);
             return 1;
         }
-        std::printf("file: %d lines, %.1f MiB, %d expected after de-duplication\n", entries,
+        std::printf("file: %d entries, %.1f MiB, %d expected after de-duplication\n", entries,
                     bytes.size() / 1048576.0, entries - entries / 100);
     }
 
@@ -162,8 +173,9 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     QString error;
-    const bool saved = playlistfile::writeFile(dir.filePath(QStringLiteral("saved.qpl")),
-                                               panel.model()->playlist().entries(), &error);
+    const bool saved = playlistformats::writeFile(dir.filePath(QStringLiteral("saved") + extension),
+                                                  panel.model()->playlist().entries(),
+                                                  panel.model()->playlist().titles(), &error);
     const double saveMs = msSince(clock);
     if (!saved) {
         std::printf("save failed: %s\n", qPrintable(error));

@@ -4,7 +4,7 @@
 # and the next-entry lookup) on a private virtual display. Exits 0 whether or
 # not the targets are met.
 #
-#   bench/playlist_load.sh [ENTRIES]      (default 1000000)
+#   bench/playlist_load.sh [ENTRIES [m3u8]]      (default 1000000, a .qpl)
 set -euo pipefail
 source "$(dirname "$0")/benchenv.sh"
 
