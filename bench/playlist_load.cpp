@@ -52,7 +52,8 @@ bool resetPeakMemory()
 }
 
 // Entries of about 60 characters; every hundredth repeats an earlier one in
-// other letter case, so the loaded list keeps 99 % of the lines.
+// other letter case, so where names are compared without case the loaded list
+// keeps 99 % of the lines (and all of them where case tells files apart).
 QByteArray makeFile(int entries, bool m3u8)
 {
     QByteArray out(m3u8 ? "#EXTM3U\n" : "**QVP Playlist**\r\n");
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int entries = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1000000;
     const bool m3u8 = argc > 2 && QByteArray(argv[2]) == "m3u8";
+    const int kept = platformNameCase() == NameCase::Folded ? entries - entries / 100 : entries;
 
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -111,7 +113,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("file: %d entries, %.1f MiB, %d expected after de-duplication\n", entries,
-                    bytes.size() / 1048576.0, entries - entries / 100);
+                    bytes.size() / 1048576.0, kept);
     }
 
     PlaylistPanel panel;
@@ -164,9 +166,8 @@ int main(int argc, char *argv[])
     ticker.stop();
     const long peakKiB = statusKiB("VmHWM");
 
-    if (loaded != entries - entries / 100) {
-        std::printf("loaded %lld entries, expected %d\n", static_cast<long long>(loaded),
-                    entries - entries / 100);
+    if (loaded != kept) {
+        std::printf("loaded %lld entries, expected %d\n", static_cast<long long>(loaded), kept);
         return 1;
     }
 

@@ -36,6 +36,10 @@ playlistline::Found parse(QByteArrayView bytes, playlistline::Encoding encoding,
                           const QString &folder)
 {
     playlistline::Found found;
+    // Entries are about one per 60 bytes in real lists; reserving saves the
+    // lists' repeated regrowth on a million of them.
+    found.entries.reserve(bytes.size() / 64);
+    found.titles.reserve(bytes.size() / 64);
     // A title goes with the next line that is not a "#" line, whether that
     // names an entry or is counted out.
     QByteArrayView title;
@@ -59,6 +63,12 @@ playlistline::Found parse(QByteArrayView bytes, playlistline::Encoding encoding,
 QByteArray serialize(const QStringList &entries, const QStringList &titles, const QString &folder)
 {
     QByteArray out("#EXTM3U\n");
+    qsizetype size = out.size();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        // Exact for ASCII, a good first guess otherwise.
+        size += entries.at(i).size() + 1 + (i < titles.size() ? titles.at(i).size() + 12 : 0);
+    }
+    out.reserve(size);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString &entry = entries.at(i);
         if (i < titles.size() && !titles.at(i).isEmpty()) {

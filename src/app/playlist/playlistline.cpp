@@ -3,6 +3,7 @@
 #include "playlistfile.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 #include <mpvplayer/localname.h>
@@ -82,6 +83,20 @@ bool isAbsolutePath(const QString &name)
 #endif
 }
 
+// A name's bytes as text, each byte that is not UTF-8 kept (see localname).
+// Most lines are UTF-8 throughout, and Qt's own decoder takes them many times
+// faster. It is told to keep a U+FEFF that opens the line: that is a letter of
+// the name, the file's byte-order mark being gone already.
+QString utf8Name(QByteArrayView line)
+{
+    if (!line.isValidUtf8()) {
+        return localname::fromBytes(line);
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder(line);
+}
+
 bool fitsAnEntry(const QString &entry)
 {
     // Three bytes a unit at most: most entries are settled by their size.
@@ -122,8 +137,7 @@ std::optional<QString> entryOf(QByteArrayView line, Encoding encoding, const QSt
     if (line.isEmpty() || line.contains('\0')) {
         return std::nullopt;
     }
-    const QString name =
-        encoding == Encoding::Utf8 ? localname::fromBytes(line) : QString::fromLatin1(line);
+    const QString name = encoding == Encoding::Utf8 ? utf8Name(line) : QString::fromLatin1(line);
     const QStringView scheme = schemeOf(name);
     if (!scheme.isEmpty()) {
         if (isFileScheme(scheme)) {
