@@ -3,8 +3,10 @@
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
+#include "playlist/m3ufile.h"
 #include "playlist/playlist.h"
 #include "playlist/playlistfile.h"
+#include "playlist/playlistformats.h"
 #include "playlist/playlistloader.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/playlistpanel.h"
@@ -23,21 +25,43 @@ namespace {
 
 constexpr int PanelWidth = 200;
 
-const QString &playlistFilter()
+// The program's own format comes first: the one a name typed without an
+// extension gets, and the one the dialogs open on.
+const QString &ownFilter()
 {
     static const QString filter = QStringLiteral("Quorvin Playlist .QPL (*.qpl)");
     return filter;
 }
 
-// The dialogs add the extension to a name typed without one.
+const QString &m3u8Filter()
+{
+    static const QString filter = QStringLiteral("M3U8 Playlist (*.m3u8)");
+    return filter;
+}
+
+const QString &otherPlayersFilter()
+{
+    static const QString filter = QStringLiteral("Other players' playlists (*.m3u *.m3u8 *.pls)");
+    return filter;
+}
+
+// The dialogs add the extension to a name typed without one: ".m3u8" while
+// saving under that filter, ".qpl" otherwise.
 QString askPlaylistPath(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title)
 {
+    const bool saving = mode == QFileDialog::AcceptSave;
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                       : QFileDialog::ExistingFile);
-    dialog.setNameFilter(playlistFilter());
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({ownFilter(), saving ? m3u8Filter() : otherPlayersFilter()});
     dialog.setDefaultSuffix(playlistfile::extension.sliced(1));
+    if (saving) {
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+                dialog.setDefaultSuffix(filter == m3u8Filter() ? m3ufile::utf8Extension.sliced(1)
+                                                               : playlistfile::extension.sliced(1));
+            });
+    }
     // Saving over a playlist is the usual way to update it: no question asked.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -180,7 +204,9 @@ void MainWindow::savePlaylist()
         return;
     }
     QString error;
-    if (!playlistfile::writeFile(playlistfile::withExtension(chosen), entries, &error)) {
+    // An .m3u8 keeps the titles another player's list gave; a .qpl names only.
+    if (!playlistformats::writeFile(playlistfile::withExtension(chosen), entries,
+                                    playlist().titles(), &error)) {
         showPlaylistError(error);
     }
 }
@@ -245,6 +271,18 @@ void MainWindow::takeLoadedPlaylist()
                 : QStringLiteral("%1 entries of %2 were left out: each is longer than 32 KiB, "
                                  "the most a playlist entry may hold")
                       .arg(result.tooLongEntries)
+                      .arg(file));
+    }
+    if (result.skippedLines > 0) {
+        const QString file = QDir::toNativeSeparators(result.path);
+        showPlaylistError(
+            result.skippedLines == 1
+                ? QStringLiteral("1 line of %1 was left out: it names neither a file nor an "
+                                 "address the player opens")
+                      .arg(file)
+                : QStringLiteral("%1 lines of %2 were left out: each names neither a file nor an "
+                                 "address the player opens")
+                      .arg(result.skippedLines)
                       .arg(file));
     }
 }

@@ -666,6 +666,116 @@ TEST_F(WindowPlaylistTest, APipeOrADeviceChosenAsThePlaylistIsRefused)
     }
 }
 
+// Another player's list: its titles stand in the rows, a relative path is
+// taken from the list's own folder, and the lines that name neither a file
+// nor an address are left out and told in one message. What plays goes on.
+TEST_F(WindowPlaylistTest, AnM3u8LoadsWithItsTitlesAndTellsTheLinesLeftOut)
+{
+    const QString clip = testmedia::VideoWithAudio(4);
+    PlayAndWait(clip);
+    const QString file = Path("list.m3u8");
+    ASSERT_TRUE(writeFileBytes(file, "#EXTM3U\r\n"
+                                     "#EXTINF:12,Premi\xC3\xA8re partie\r\n"
+                                     "part1.mkv\r\n"
+                                     "#EXTINF:-1,Live\r\n"
+                                     "https://example.org/live.m3u8\r\n"
+                                     "fd://3\r\n"
+                                     "/films/b.mkv\r\n"
+                                     "edl://x\r\n"));
+    form->setPlaylistPathQuestions([] { return QString(); }, [&] { return file; });
+    MessageBoxAnswerer boxes;
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 15000))
+        << "nothing was said";
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("2 lines of ") + file +
+                                       QStringLiteral(" were left out: each names neither a file "
+                                                      "nor an address the player opens")});
+    EXPECT_EQ(shownRows(grid()),
+              (QStringList{QStringLiteral("1|Premi\u00E8re partie"), "2|Live", "3|/films/b.mkv"}));
+    EXPECT_EQ(form->playlist().entries(),
+              (QStringList{Path("part1.mkv"), "https://example.org/live.m3u8", "/films/b.mkv"}));
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(selectedRow(), 2);
+    EXPECT_FALSE(form->controller()->isLoading());
+    EXPECT_EQ(form->player()->fileName(), clip);
+    EXPECT_TRUE(form->player()->isPlaying());
+}
+
+// Save Playlist under a name ending in ".m3u8" writes an extended M3U with
+// the titles a PLS gave; a .qpl of the same list holds the names alone.
+TEST_F(WindowPlaylistTest, SavedAsM3u8WithTitlesAndAbsoluteNames)
+{
+    const QString pls = Path("list.pls");
+    ASSERT_TRUE(writeFileBytes(pls, "[playlist]\n"
+                                    "File1=a b.mkv\n"
+                                    "Title1=Film, first\n"
+                                    "File2=http://example.org/s\n"
+                                    "File3=/films/c.mkv\n"
+                                    "Title3=\xC3\x89t\xC3\xA9\n"
+                                    "NumberOfEntries=3\n"));
+    QString answer = pls;
+    form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
+    QSignalSpy reset(control<QTableView>(form, "SG")->model(), &QAbstractItemModel::modelReset);
+    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+    ASSERT_TRUE(reset.wait(15000));
+    form->addToPlaylist(QStringLiteral("/films/d.mkv"), false);
+    ASSERT_EQ(shownRows(grid()),
+              (QStringList{"1|Film, first", "2|http://example.org/s",
+                           QStringLiteral("3|\u00C9t\u00E9"), "4|/films/d.mkv"}));
+
+    answer = Path("saved.m3u8");
+    form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
+    const QByteArray folder = m_dir.path().toUtf8();
+    EXPECT_EQ(readFileBytes(answer), "#EXTM3U\n"
+                                     "#EXTINF:-1,Film, first\n" +
+                                         folder +
+                                         "/a b.mkv\n"
+                                         "http://example.org/s\n"
+                                         "#EXTINF:-1,\xC3\x89t\xC3\xA9\n"
+                                         "/films/c.mkv\n"
+                                         "/films/d.mkv\n");
+    answer = Path("saved.qpl");
+    form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
+    EXPECT_EQ(readFileBytes(answer), "**QVP Playlist**\r\n" + folder +
+                                         "/a b.mkv\r\n"
+                                         "http://example.org/s\r\n"
+                                         "/films/c.mkv\r\n"
+                                         "/films/d.mkv\r\n");
+}
+
+// Ctrl and Shift gather rows without playing them; Delete in the grid takes
+// them out. The row that plays may go too: the file plays on.
+TEST_F(WindowPlaylistTest, DeleteTakesOutTheSelectedRowsAndPlaybackGoesOn)
+{
+    const QString clip = testmedia::VideoWithAudio(4);
+    PlayAndWait(clip);
+    for (const char *entry : {"/films/a.mkv", "/films/b.mkv", "/films/c.mkv", "/films/d.mkv"}) {
+        form->addToPlaylist(QString::fromUtf8(entry), false);
+    }
+    QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
+    ASSERT_TRUE(panelShown());
+    auto *view = control<QTableView>(form, "SG");
+    QWidget *rows = view->viewport();
+    form->playlistPanel()->selectEntry(0);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, RowCentre(3));
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, RowCentre(4));
+    EXPECT_EQ(form->controller()->currentFile(), clip) << "a row with Ctrl or Shift played";
+    EXPECT_FALSE(form->controller()->isLoading());
+
+    // The key reaches the window, and from it the focused grid, as a typed one does.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    view->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(shownRows(grid()), (QStringList{"1|/films/a.mkv"}));
+    EXPECT_EQ(form->playlist().entries(), QStringList{QStringLiteral("/films/a.mkv")});
+    EXPECT_FALSE(form->controller()->isLoading());
+    EXPECT_EQ(form->controller()->currentFile(), clip);
+    EXPECT_EQ(form->player()->fileName(), clip);
+    EXPECT_TRUE(form->player()->isPlaying());
+}
+
 // A line of a megabyte once held the window for minutes while the grid fitted
 // it. Entries longer than 32 KiB are left out and the user is told how many;
 // the others load.
