@@ -716,8 +716,13 @@ TEST_F(WindowPlaylistTest, SavedAsM3u8WithTitlesAndAbsoluteNames)
     QString answer = pls;
     form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
     QSignalSpy reset(control<QTableView>(form, "SG")->model(), &QAbstractItemModel::modelReset);
-    form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
-    ASSERT_TRUE(reset.wait(15000));
+    {
+        MessageBoxAnswerer boxes;
+        form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !reset.isEmpty() || !boxes.texts.isEmpty(); }, 15000));
+        ASSERT_EQ(boxes.texts, QStringList());
+    }
     form->addToPlaylist(QStringLiteral("/films/d.mkv"), false);
     ASSERT_EQ(shownRows(grid()),
               (QStringList{"1|Film, first", "2|http://example.org/s",
