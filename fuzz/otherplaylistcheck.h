@@ -5,7 +5,8 @@
 // address the player opens, without NUL, within the .qpl entry limit, and
 // titles within it too; no more entries and lines counted than the bytes have
 // lines. Then what was found, written as an M3U8 file and read back as one,
-// is found again, none of it left out.
+// is found again, none of it left out (unless a name holds what such a file
+// cannot: a byte that is not UTF-8, or a line break).
 #include "playlist/m3ufile.h"
 #include "playlist/playlistfile.h"
 #include "playlist/playlistline.h"
@@ -51,7 +52,10 @@ inline void checkFound(const QByteArray &bytes, const playlistline::Found &found
         check(playlistline::absoluteEntry(entry, folder) == entry);
         check(entry.toUtf8().size() <= playlistfile::MaxEntryBytes);
         check(found.titles.at(i).toUtf8().size() <= playlistfile::MaxEntryBytes);
-        writable = writable && !hasLoneSurrogate(entry);
+        // A file address may spell a line break ("%0A") into a name, which no
+        // playlist file of one name a line can hold: Save Playlist refuses it.
+        writable = writable && !hasLoneSurrogate(entry) && !entry.contains(u'\n') &&
+                   !entry.contains(u'\r');
     }
     if (!writable) {
         return;
