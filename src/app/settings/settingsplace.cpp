@@ -35,6 +35,32 @@ bool canKeepSettingsIn(const QString &folder)
            file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered);
 }
 
+bool isSystemProgramFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+#ifdef Q_OS_WIN
+    for (const char *variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+        const QString base =
+            QDir::cleanPath(QDir::fromNativeSeparators(qEnvironmentVariable(variable)));
+        if (!base.isEmpty() && base != u'.' &&
+            (clean.compare(base, Qt::CaseInsensitive) == 0 ||
+             clean.startsWith(base + u'/', Qt::CaseInsensitive))) {
+            return true;
+        }
+    }
+    return false;
+#else
+    static const QStringList systemFolders = {QStringLiteral("/usr/bin"),
+                                              QStringLiteral("/usr/local/bin"),
+                                              QStringLiteral("/bin"),
+                                              QStringLiteral("/usr/games"),
+                                              QStringLiteral("/usr/local/games"),
+                                              QStringLiteral("/usr/sbin"),
+                                              QStringLiteral("/sbin")};
+    return systemFolders.contains(clean);
+#endif
+}
+
 QString userSettingsFolder(const QString &xdgConfigHome, const QString &home)
 {
     const QString base = !xdgConfigHome.isEmpty() && QDir::isAbsolutePath(xdgConfigHome)
@@ -71,7 +97,9 @@ const SettingsPlace &settingsPlace()
         const QString userFolder =
             userSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
 #endif
-        return chooseSettingsPlace(programFolder, canKeepSettingsIn(programFolder), userFolder);
+        return chooseSettingsPlace(
+            programFolder,
+            !isSystemProgramFolder(programFolder) && canKeepSettingsIn(programFolder), userFolder);
     }();
     return place;
 }

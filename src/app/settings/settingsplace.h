@@ -17,6 +17,12 @@ struct SettingsPlace {
 // rights all decide it and no permission bits tell it alone.
 bool canKeepSettingsIn(const QString &folder);
 
+// Whether the folder is one where the system keeps installed programs
+// (/usr/bin and the like; under "Program Files" on Windows). An installed
+// program keeps no settings there even when it could, as it can when run by
+// an administrator: they belong to the user, not to every user of the system.
+bool isSystemProgramFolder(const QString &folder);
+
 // The user's own folder for the program's settings, by the XDG base directory
 // rule: "quorvin" in $XDG_CONFIG_HOME, or in HOME/.config when that variable
 // is unset, empty or not an absolute path (the rule says to ignore a relative

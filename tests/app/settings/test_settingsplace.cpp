@@ -92,6 +92,34 @@ TEST_F(SettingsPlaceTest, BesideAPortableProgramElseInTheUsersFolder)
     }
 }
 
+#ifdef Q_OS_UNIX
+// An installed program's folder never keeps the settings, even for an
+// administrator who could write there; a copy anywhere else may.
+TEST(SystemProgramFolderTest, OnlyTheSystemsOwnProgramFoldersCount)
+{
+    const struct {
+        const char *folder;
+        bool system;
+    } cases[] = {
+        {"/usr/bin", true},
+        {"/usr/bin/", true},
+        {"/usr//bin", true},
+        {"/usr/local/bin", true},
+        {"/bin", true},
+        {"/usr/games", true},
+        {"/opt/quorvin/bin", false},
+        {"/home/ann/quorvin", false},
+        {"/usr/bin/quorvin-copy", false},
+        {"/usr", false},
+        {"", false},
+    };
+    for (const auto &item : cases) {
+        EXPECT_EQ(isSystemProgramFolder(QString::fromLatin1(item.folder)), item.system)
+            << item.folder;
+    }
+}
+#endif
+
 // A folder no file can be made in, whatever the rights of the one asking:
 // a path that runs through a regular file.
 TEST_F(SettingsPlaceTest, AFolderThatCannotHoldFilesCannotKeepThem)
