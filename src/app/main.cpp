@@ -2,6 +2,9 @@
 // and the message loop.
 #include "appwindows.h"
 #include "commandline.h"
+#ifdef QUORVIN_HAVE_DESKTOP_SERVICES
+#include "desktop/desktopservices.h"
+#endif
 #include "mainwindow/mainwindow.h"
 #include "renderchoice.h"
 #include "terminationrequests.h"
@@ -108,6 +111,11 @@ int main(int argc, char *argv[])
     // did not, and the program stayed idle with no window left to close.
     QObject::connect(mainWindow, &MainWindow::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+
+#ifdef QUORVIN_HAVE_DESKTOP_SERVICES
+    // After the windows, so it goes before them.
+    DesktopServices desktopServices(mainWindow);
+#endif
 
     mainWindow->show();
     if (!refusal.isEmpty()) {

@@ -12,6 +12,16 @@ PlaybackController::PlaybackController(MpvPlayer *player, PlaylistModel *playlis
     // The pause/play pair follows the engine, whatever paused or started it:
     // a key, a menu, Stop, the end of a file, a failure.
     connect(player, &MpvPlayer::playingChanged, this, &PlaybackController::playingChanged);
+    connect(player, &MpvPlayer::playingChanged, this, &PlaybackController::updatePlaybackState);
+    // The engine reports where a seek goes as it starts it.
+    connect(player, &MpvPlayer::seeked, this, &PlaybackController::seeked);
+    connect(player, &MpvPlayer::videoReconfigured, this, &PlaybackController::noteVideo);
+    connect(playlist, &PlaylistModel::rowsInserted, this, &PlaybackController::neighboursChanged);
+    connect(playlist, &PlaylistModel::rowsRemoved, this, &PlaybackController::neighboursChanged);
+    connect(playlist, &PlaylistModel::rowsMoved, this, &PlaybackController::neighboursChanged);
+    connect(playlist, &PlaylistModel::modelReset, this, &PlaybackController::neighboursChanged);
+    connect(this, &PlaybackController::currentFileChanged, this,
+            &PlaybackController::neighboursChanged);
     connect(player, &MpvPlayer::positionChanged, this, &PlaybackController::notePosition);
     connect(player, &MpvPlayer::fileLoaded, this, &PlaybackController::noteLoaded);
     connect(player, &MpvPlayer::fileEnded, this, &PlaybackController::noteFileEnd);
@@ -32,6 +42,35 @@ void PlaybackController::togglePause()
 bool PlaybackController::isPlaying() const
 {
     return m_player->isPlayingMedia();
+}
+
+void PlaybackController::updatePlaybackState()
+{
+    if (isPlaying()) {
+        m_stopped = false;
+    }
+    const PlaybackState state = isPlaying() ? PlaybackState::Playing
+                                : m_stopped ? PlaybackState::Stopped
+                                            : PlaybackState::Paused;
+    if (state != m_state) {
+        m_state = state;
+        emit playbackStateChanged(state);
+    }
+}
+
+void PlaybackController::noteVideo()
+{
+    // The engine reconfigures its video output when a picture starts and
+    // when it goes; only a size tells which.
+    setHasVideo(m_player->isInitialized() && m_player->videoWidth() > 0);
+}
+
+void PlaybackController::setHasVideo(bool hasVideo)
+{
+    if (hasVideo != m_hasVideo) {
+        m_hasVideo = hasVideo;
+        emit hasVideoChanged(hasVideo);
+    }
 }
 
 void PlaybackController::seek(int32_t ms)

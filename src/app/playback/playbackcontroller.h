@@ -8,6 +8,11 @@
 class MpvPlayer;
 class PlaylistModel;
 
+// What the transport is doing, as a desktop's media controls name it:
+// stopped (nothing started yet, Stop pressed, or the file failed), paused, or
+// playing (a file open or opening, not paused).
+enum class PlaybackState { Stopped, Paused, Playing };
+
 // What plays and how: the current file and whether it is still opening or has
 // failed, its length and position as the engine last reported them, the
 // volume and mute, pause, speed, the video filters and zoom, and which
@@ -42,6 +47,11 @@ public:
     // up at once, and nothing is left to play.
     void stop();
 
+    // Whether next() and previous() would move: an entry after (before) the
+    // current file, or any entry when the current file is not listed.
+    bool hasNext() const;
+    bool hasPrevious() const;
+
     // The file or URL last started; empty before the first.
     const QString &currentFile() const { return m_currentFile; }
     // From a start until the engine has opened the file or given up on it.
@@ -57,6 +67,10 @@ public:
     void togglePause();
     // Whether something plays: a file open or opening, not paused.
     bool isPlaying() const;
+    PlaybackState playbackState() const { return m_state; }
+    // Whether the file open shows a picture: the engine has a video track
+    // with a size (cover art counts). False while nothing is open.
+    bool hasVideo() const { return m_hasVideo; }
     // Goes to ms from the start, or moves by ms from where it is.
     void seek(int32_t ms);
     void seekBy(int32_t ms);
@@ -106,6 +120,13 @@ signals:
     // is the engine's own text. Nothing plays afterwards.
     void failed(const QString &path, const QString &reason);
     void playingChanged(bool playing);
+    void playbackStateChanged(PlaybackState state);
+    void hasVideoChanged(bool hasVideo);
+    // The position jumped to ms: a seek, whoever asked for it.
+    void seeked(int32_t ms);
+    // hasNext() or hasPrevious() may answer otherwise: the playlist or the
+    // current file changed.
+    void neighboursChanged();
     void durationChanged(int64_t ms);
     void positionChanged(int32_t ms);
     void volumeChanged(uint8_t percent);
@@ -122,12 +143,19 @@ private:
     // Nothing is open: no length, position 0, the engine paused.
     void showNothingPlays();
     void setLoading(bool loading);
+    void updatePlaybackState();
+    void noteVideo();
+    void setHasVideo(bool hasVideo);
 
     QPointer<MpvPlayer> m_player;
     QPointer<PlaylistModel> m_playlist;
     QString m_currentFile;
     bool m_loading = false;
     bool m_failed = false;
+    // Stop or a failure left nothing to play; the next start clears it.
+    bool m_stopped = true;
+    PlaybackState m_state = PlaybackState::Stopped;
+    bool m_hasVideo = false;
     int64_t m_duration = 0;
     int32_t m_position = 0;
     // The volume last chosen: the engine ignores volume writes until it runs,

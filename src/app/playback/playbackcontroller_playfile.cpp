@@ -16,6 +16,8 @@ bool PlaybackController::playFile(const QString &path)
     }
     setLoading(true);
     m_failed = false;
+    // The new file's picture, if any, is reported once the engine opens it.
+    setHasVideo(false);
     const bool wasRunning = m_player->isInitialized();
     m_player->play(path, 0);
     if (!wasRunning && m_player->isInitialized()) {
@@ -48,6 +50,20 @@ bool PlaybackController::playEntry(qsizetype index)
     return playFile(entry);
 }
 
+bool PlaybackController::hasNext() const
+{
+    const Playlist &playlist = m_playlist->playlist();
+    const qsizetype next = playlist.nextIndex(m_currentFile);
+    return next >= 0 && next < playlist.size();
+}
+
+bool PlaybackController::hasPrevious() const
+{
+    const Playlist &playlist = m_playlist->playlist();
+    const qsizetype current = playlist.indexOf(m_currentFile);
+    return current < 0 ? !playlist.isEmpty() : current > 0;
+}
+
 bool PlaybackController::next()
 {
     // Not in the list (cleared or replaced since it started): the first entry.
@@ -63,6 +79,7 @@ bool PlaybackController::previous()
 
 void PlaybackController::stop()
 {
+    m_stopped = true;
     if (m_loading) {
         // A file or URL still opening (a server that never answers, say) is
         // given up at once rather than when the network gives up on it, and
@@ -71,6 +88,7 @@ void PlaybackController::stop()
         showNothingPlays();
     }
     m_player->stop();
+    updatePlaybackState();
 }
 
 void PlaybackController::noteFailure(const QString &reason)
@@ -79,7 +97,10 @@ void PlaybackController::noteFailure(const QString &reason)
     // playFile, before that is set.
     const QString failedFile = m_player->fileName();
     m_failed = true;
+    m_stopped = true;
+    setHasVideo(false);
     showNothingPlays();
+    updatePlaybackState();
     emit failed(failedFile, reason);
 }
 
