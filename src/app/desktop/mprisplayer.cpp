@@ -49,8 +49,7 @@ QString urlOf(const QString &file)
     if (url.scheme().size() > 1) {
         return file; // an address already (a one-letter scheme is a drive)
     }
-    return QString::fromUtf8(
-        QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded());
+    return QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded());
 }
 
 } // namespace
@@ -103,9 +102,9 @@ void MprisPlayer::announceChanges()
     if (changed.isEmpty()) {
         return;
     }
-    QDBusMessage message = QDBusMessage::createSignal(
-        m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"));
+    QDBusMessage message =
+        QDBusMessage::createSignal(m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
     message << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
     m_connection.send(message);
 }
@@ -137,8 +136,8 @@ void MprisPlayer::setRate(double rate)
         Pause(); // what a client asking for rate 0 means
         return;
     }
-    const double percent =
-        std::clamp(std::round(rate * 100), double{speedpresets::Slowest}, double{speedpresets::Fastest});
+    const double percent = std::clamp(std::round(rate * 100), double{speedpresets::Slowest},
+                                      double{speedpresets::Fastest});
     m_controller->setSpeed(static_cast<uint16_t>(percent));
 }
 
@@ -158,10 +157,9 @@ QVariantMap MprisPlayer::metadata() const
     if (file.isEmpty()) {
         return {}; // no current track
     }
-    QVariantMap values{
-        {QStringLiteral("mpris:trackid"), QVariant::fromValue(trackIdOf(file))},
-        {QStringLiteral("xesam:title"), titleOf(file)},
-        {QStringLiteral("xesam:url"), urlOf(file)}};
+    QVariantMap values{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackIdOf(file))},
+                       {QStringLiteral("xesam:title"), titleOf(file)},
+                       {QStringLiteral("xesam:url"), urlOf(file)}};
     if (m_controller->duration() > 0) {
         values.insert(QStringLiteral("mpris:length"),
                       qlonglong{m_controller->duration()} * MicrosecondsPerMs);

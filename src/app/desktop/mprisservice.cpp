@@ -48,9 +48,9 @@ QString MprisService::publish()
     for (const QString &name : {ServiceName, instanceName}) {
         // Not queued for a name another player holds: it would take it over
         // when that one ends, and answer to two names.
-        if (m_connection.interface()->registerService(name,
-                                                      QDBusConnectionInterface::DontQueueService,
-                                                      QDBusConnectionInterface::DontAllowReplacement)
+        if (m_connection.interface()
+                ->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                  QDBusConnectionInterface::DontAllowReplacement)
                 .value() == QDBusConnectionInterface::ServiceRegistered) {
             m_serviceName = name;
             return name;

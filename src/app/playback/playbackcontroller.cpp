@@ -4,6 +4,8 @@
 
 #include "playlist/playlistmodel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mpvplayer/mpvplayer.h>
 
 PlaybackController::PlaybackController(MpvPlayer *player, PlaylistModel *playlist, QObject *parent)
@@ -13,8 +15,7 @@ PlaybackController::PlaybackController(MpvPlayer *player, PlaylistModel *playlis
     // a key, a menu, Stop, the end of a file, a failure.
     connect(player, &MpvPlayer::playingChanged, this, &PlaybackController::playingChanged);
     connect(player, &MpvPlayer::playingChanged, this, &PlaybackController::updatePlaybackState);
-    // The engine reports where a seek goes as it starts it.
-    connect(player, &MpvPlayer::seeked, this, &PlaybackController::seeked);
+    connect(player, &MpvPlayer::seeked, this, &PlaybackController::noteSeek);
     connect(player, &MpvPlayer::videoReconfigured, this, &PlaybackController::noteVideo);
     connect(playlist, &PlaylistModel::rowsInserted, this, &PlaybackController::neighboursChanged);
     connect(playlist, &PlaylistModel::rowsRemoved, this, &PlaybackController::neighboursChanged);
@@ -56,6 +57,16 @@ void PlaybackController::updatePlaybackState()
         m_state = state;
         emit playbackStateChanged(state);
     }
+}
+
+void PlaybackController::noteSeek(int32_t ms)
+{
+    // The engine reports where a seek was sent as it starts it, before the
+    // start of the file or its end have limited that: -48 s for a jump back
+    // 60 s from 12 s.
+    const int32_t last =
+        m_duration > 0 ? static_cast<int32_t>(std::min<int64_t>(m_duration, INT32_MAX)) : INT32_MAX;
+    emit seeked(std::clamp(ms, 0, last));
 }
 
 void PlaybackController::noteVideo()

@@ -144,6 +144,7 @@ private:
     void showNothingPlays();
     void setLoading(bool loading);
     void updatePlaybackState();
+    void noteSeek(int32_t ms);
     void noteVideo();
     void setHasVideo(bool hasVideo);
 
