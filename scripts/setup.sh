@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libmpv-dev libmpv2 libsdl2-dev
   libgtest-dev libx11-dev
+  libxcb1-dev # the X server's screen saver, reset while a video plays
+  dbus-daemon libxss-dev # the desktop tests: a session bus of their own, the saver's state
   ffmpeg xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   weston qt6-wayland # the Wayland tests: a headless compositor and Qt's plugin for it
   locales # the sources of the decimal-comma locale the tests compile
