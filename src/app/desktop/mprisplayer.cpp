@@ -22,11 +22,18 @@ int32_t toMs(qlonglong microseconds)
                                                       std::numeric_limits<int32_t>::max()));
 }
 
-// A file's name or an address as the desktop shows and opens it.
+// Whether a name is an address rather than a local file ("C:/film.mkv" has a
+// one-letter scheme that is a drive).
+bool isAddress(const QUrl &url)
+{
+    return url.scheme().size() > 1 && !url.isLocalFile();
+}
+
+// A file's name, or an address's last part, as the desktop shows it.
 QString titleOf(const QString &file)
 {
     const QUrl url(file);
-    if (!url.scheme().isEmpty() && !url.isLocalFile() && url.scheme().size() > 1) {
+    if (isAddress(url)) {
         const QString name = url.fileName();
         return name.isEmpty() ? file : name;
     }
@@ -46,8 +53,8 @@ QDBusObjectPath trackIdOf(const QString &file)
 QString urlOf(const QString &file)
 {
     const QUrl url(file);
-    if (url.scheme().size() > 1) {
-        return file; // an address already (a one-letter scheme is a drive)
+    if (isAddress(url) || url.isLocalFile()) {
+        return file; // a URL already
     }
     return QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded());
 }

@@ -46,7 +46,7 @@ void ScreenSaverInhibitor::setInhibited(bool inhibited)
     if (m_connection.isConnected() && !m_noDesktopService) {
         askDesktop();
     } else {
-        useX11();
+        resetX11();
     }
 }
 
@@ -70,7 +70,7 @@ void ScreenSaverInhibitor::askDesktop()
                     // saver from now on.
                     m_noDesktopService = true;
                     if (m_wanted) {
-                        useX11();
+                        resetX11();
                     }
                     return;
                 }
@@ -95,11 +95,6 @@ void ScreenSaverInhibitor::releaseDesktop()
     call << *m_cookie;
     m_cookie.reset();
     m_connection.call(call, QDBus::NoBlock);
-}
-
-void ScreenSaverInhibitor::useX11()
-{
-    resetX11();
 }
 
 void ScreenSaverInhibitor::resetX11()

@@ -23,7 +23,7 @@ private:
     void askDesktop();
     void takeCookie(uint cookie);
     void releaseDesktop();
-    void useX11();
+    // Resets the X server's saver now and again before its timeout.
     void resetX11();
 
     QDBusConnection m_connection;
