@@ -80,7 +80,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             IniFile ini;
-            ini.Load(path);
+            ini.load(path);
             volume = readAppConfig(ini).volume;
             times.push_back(timer.nsecsElapsed() / 1e6);
         }

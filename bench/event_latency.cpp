@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mpv/client.h>
 #include <mpvplayer/mpvplayer.h>
 #include <vector>
 
@@ -53,32 +54,32 @@ public:
     EventLatencyBench(MpvPlayer *player, int commands, int burst, QObject *parent = nullptr)
         : QObject(parent), m_player(player), m_commands(commands), m_burst(burst)
     {
-        connect(m_player, &MpvPlayer::commandReplied, this, &EventLatencyBench::CommandReply);
+        connect(m_player, &MpvPlayer::commandReplied, this, &EventLatencyBench::commandReply);
         m_stallTimer.setSingleShot(true);
         m_stallTimer.setInterval(StallMs);
-        connect(&m_stallTimer, &QTimer::timeout, this, &EventLatencyBench::Stalled);
+        connect(&m_stallTimer, &QTimer::timeout, this, &EventLatencyBench::stalled);
         m_tickTimer.setTimerType(Qt::PreciseTimer);
         m_tickTimer.setInterval(TickMs);
-        connect(&m_tickTimer, &QTimer::timeout, this, &EventLatencyBench::Tick);
+        connect(&m_tickTimer, &QTimer::timeout, this, &EventLatencyBench::tick);
         m_clock.start();
     }
 
-    void Start()
+    void start()
     {
         std::printf("Reply latency: %d \"ignore\" commands, one at a time, %d ms apart, while "
                     "the file plays\n",
                     m_commands, SpacingMs);
-        SendOne();
+        sendOne();
     }
 
 private:
     enum class Phase { Single, Burst, Done };
 
-    void SendOne()
+    void sendOne()
     {
         if (int(m_latencies.size()) + m_stalls + m_refusedSingles >= m_commands) {
-            ReportSingles();
-            StartBurst(m_burst);
+            reportSingles();
+            startBurst(m_burst);
             return;
         }
         m_pendingId = m_nextId++;
@@ -86,20 +87,20 @@ private:
         if (m_player->sendCommand({QStringLiteral("ignore")}, m_pendingId) != 0) {
             ++m_refusedSingles;
             m_pendingId = 0;
-            QTimer::singleShot(SpacingMs, this, &EventLatencyBench::SendOne);
+            QTimer::singleShot(SpacingMs, this, &EventLatencyBench::sendOne);
             return;
         }
         m_stallTimer.start();
     }
 
-    void Stalled()
+    void stalled()
     {
         ++m_stalls;
         m_pendingId = 0; // a late reply still arrives, but no longer counts
-        SendOne();
+        sendOne();
     }
 
-    void CommandReply(int32_t id, int32_t error, mpv_event_command *)
+    void commandReply(int id, int error)
     {
         const qint64 now = m_clock.nsecsElapsed();
         if (error != 0) {
@@ -109,7 +110,7 @@ private:
             m_stallTimer.stop();
             m_latencies.push_back(now - m_sentAt);
             m_pendingId = 0;
-            QTimer::singleShot(SpacingMs, this, &EventLatencyBench::SendOne);
+            QTimer::singleShot(SpacingMs, this, &EventLatencyBench::sendOne);
         } else if (m_phase == Phase::Burst && id >= m_burstFirstId &&
                    id < m_burstFirstId + m_burstCount) {
             if (++m_burstReplies == m_burstAccepted) {
@@ -118,7 +119,7 @@ private:
         }
     }
 
-    void ReportSingles()
+    void reportSingles()
     {
         std::printf("  replies %zu, median %.3f ms, p99 %.3f ms, max %.3f ms\n", m_latencies.size(),
                     percentile(m_latencies, 0.5), percentile(m_latencies, 0.99),
@@ -128,7 +129,7 @@ private:
         std::fflush(stdout);
     }
 
-    void StartBurst(int count)
+    void startBurst(int count)
     {
         m_phase = Phase::Burst;
         m_burstCount = count;
@@ -144,10 +145,10 @@ private:
         m_burstQueued = false;
         m_tickTimer.start();
         // Let the timer settle into its rhythm before the flood.
-        QTimer::singleShot(5 * TickMs, this, &EventLatencyBench::QueueBurst);
+        QTimer::singleShot(5 * TickMs, this, &EventLatencyBench::queueBurst);
     }
 
-    void QueueBurst()
+    void queueBurst()
     {
         m_burstStart = m_clock.nsecsElapsed();
         for (int i = 0; i < m_burstCount; ++i) {
@@ -167,7 +168,7 @@ private:
         }
     }
 
-    void Tick()
+    void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         if (m_lastTick >= 0) {
@@ -180,11 +181,11 @@ private:
         const bool timedOut = m_burstQueued && now - m_burstStart > BurstTimeoutMs * 1000000LL;
         if (replied || timedOut) {
             m_tickTimer.stop();
-            ReportBurst(timedOut && !replied);
+            reportBurst(timedOut && !replied);
         }
     }
 
-    void ReportBurst(bool timedOut)
+    void reportBurst(bool timedOut)
     {
         std::printf("Burst: %d \"ignore\" commands queued in one loop on the main thread\n",
                     m_burstCount);
@@ -214,7 +215,7 @@ private:
             const int count = std::max(1, accepted / 100 * 100 - 100);
             std::printf("The engine accepted %d of %d; repeating the burst with %d commands\n",
                         accepted, m_burstCount, count);
-            StartBurst(count);
+            startBurst(count);
             return;
         }
         m_phase = Phase::Done;
@@ -278,7 +279,7 @@ int main(int argc, char *argv[])
         if (!started) {
             started = true;
             // Measure steady playback, not the first frames' set-up.
-            QTimer::singleShot(1000, &bench, &EventLatencyBench::Start);
+            QTimer::singleShot(1000, &bench, &EventLatencyBench::start);
         }
     });
     QTimer::singleShot(0, &player, [&player, &args] {

@@ -8,12 +8,13 @@
 // at the end are closed. Besides what the sanitizers catch the target checks
 // that the list has one track per entry of an array and that every kind is
 // one the program names.
+#include "tracklistreader.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mpvplayer/tracklist.h>
 #include <string>
 #include <vector>
 

@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     // well covers a window not shown yet, which the close alone would not end
     // the loop for.
     TerminationRequests terminationRequests;
-    QObject::connect(&terminationRequests, &TerminationRequests::Requested, mainWindow,
+    QObject::connect(&terminationRequests, &TerminationRequests::requested, mainWindow,
                      [mainWindow] {
                          mainWindow->closeUnattended();
                          QCoreApplication::quit();

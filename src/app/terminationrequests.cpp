@@ -36,7 +36,7 @@ TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent)
         return; // one watcher per process; without a pipe the defaults stay
     }
     m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationRequests::Drain);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationRequests::drainPipe);
 
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
@@ -70,12 +70,12 @@ TerminationRequests::~TerminationRequests()
 #endif
 }
 
-void TerminationRequests::Drain()
+void TerminationRequests::drainPipe()
 {
 #ifdef Q_OS_UNIX
     char bytes[16];
     while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }
 #endif
-    emit Requested();
+    emit requested();
 }

@@ -17,10 +17,10 @@ public:
     ~TerminationRequests() override;
 
 signals:
-    void Requested();
+    void requested();
 
 private:
-    void Drain();
+    void drainPipe();
 
     QSocketNotifier *m_notifier = nullptr;
 };

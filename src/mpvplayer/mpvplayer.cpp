@@ -1,3 +1,4 @@
+#include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
 #include "render/openglrenderer.h" // render
@@ -65,7 +66,9 @@ void insertSorted(QStringList &list, const QString &value)
 
 } // namespace
 
-MpvPlayer::MpvPlayer(QWidget *parent) : QWidget(parent), m_libraryFileName(configuredLibMpvPath())
+MpvPlayer::MpvPlayer(QWidget *parent)
+    : QWidget(parent), m_engine(std::make_unique<EngineSession>()),
+      m_libraryFileName(configuredLibMpvPath())
 {
     resize(320, 240);
     setFocusPolicy(Qt::StrongFocus);
@@ -177,8 +180,8 @@ void MpvPlayer::startEngine()
     if (m_initialized || !m_holdsLibrary || !isLibMpvLoaded()) {
         return;
     }
-    m_handle = createEngineHandle();
-    if (!m_handle) {
+    m_engine->handle = createEngineHandle();
+    if (!m_engine->handle) {
         // This player gives up on the engine; others keep their use of it.
         m_lastError = mpvcode::Unsupported;
         releaseLibrary();
@@ -196,43 +199,47 @@ void MpvPlayer::startEngine()
         applyOption(option);
     }
     const auto abandon = [this] {
-        libmpv.mpv_terminate_destroy(m_handle);
-        m_handle = nullptr;
+        libmpv.mpv_terminate_destroy(m_engine->handle);
+        m_engine->handle = nullptr;
     };
     if (!prepareEmbedding()) {
         abandon();
         return;
     }
-    libmpv.mpv_observe_property(m_handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
-    libmpv.mpv_observe_property(m_handle, 0, mpvprop::CacheBufferingState, MPV_FORMAT_INT64);
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::CacheBufferingState,
+                                MPV_FORMAT_INT64);
     // Lets the position timer leave a paused engine alone.
-    libmpv.mpv_observe_property(m_handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
     // With the pause, whether anything plays at all.
-    libmpv.mpv_observe_property(m_handle, 0, mpvprop::IdleActive, MPV_FORMAT_FLAG);
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::IdleActive, MPV_FORMAT_FLAG);
     // As numbers: "no" and "auto" then arrive without data, which means off.
-    libmpv.mpv_observe_property(m_handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
-    libmpv.mpv_observe_property(m_handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);
     // render: tells the renderer when the picture has gone.
     if (m_rendererMode != RenderMode::Embedding) {
-        libmpv.mpv_observe_property(m_handle, 0, mpvprop::VideoOutputConfigured, MPV_FORMAT_FLAG);
+        libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::VideoOutputConfigured,
+                                    MPV_FORMAT_FLAG);
     }
-    m_lastError = libmpv.mpv_initialize(m_handle);
+    m_lastError = libmpv.mpv_initialize(m_engine->handle);
     if (m_lastError != 0) {
         abandon();
         return;
     }
-    m_lastError =
-        libmpv.mpv_request_log_messages(m_handle, logLevelName(m_logLevel).toLatin1().constData());
+    m_lastError = libmpv.mpv_request_log_messages(m_engine->handle,
+                                                  logLevelName(m_logLevel).toLatin1().constData());
 
-    m_eventThread = std::make_unique<EngineEventThread>(false);
-    m_eventThread->setHandler([this](EngineEventThread *sender) { handleEngineEvents(sender); });
-    libmpv.mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeupCallback, this);
+    m_engine->eventThread = std::make_unique<EngineEventThread>(false);
+    m_engine->eventThread->setHandler(
+        [this](EngineEventThread *sender) { handleEngineEvents(sender); });
+    libmpv.mpv_set_wakeup_callback(m_engine->handle, &MpvPlayer::wakeupCallback, this);
     // render: the renderer attaches to the initialised engine.
     if (m_rendererMode == RenderMode::OpenGL) {
-        m_renderer = std::make_unique<mpvplayer::OpenGlRenderer>(m_libraryFileName, this, m_handle,
-                                                                 [this] { return !isPlaying(); });
+        m_renderer = std::make_unique<mpvplayer::OpenGlRenderer>(
+            m_libraryFileName, this, m_engine->handle, [this] { return !isPlaying(); });
     } else if (m_rendererMode == RenderMode::SDL) {
-        m_renderer = std::make_unique<mpvplayer::SdlRenderer>(m_libraryFileName, this, m_handle);
+        m_renderer =
+            std::make_unique<mpvplayer::SdlRenderer>(m_libraryFileName, this, m_engine->handle);
     }
     // render: end
     m_initialized = true;
@@ -243,11 +250,11 @@ bool MpvPlayer::prepareEmbedding()
     if (m_rendererMode != RenderMode::Embedding) {
         return true;
     }
-    if (!libmpv.mpv_set_option || !m_handle) {
+    if (!libmpv.mpv_set_option || !m_engine->handle) {
         return false;
     }
     int64_t wid = static_cast<int64_t>(winId()); // creates the native window if needed
-    m_lastError = libmpv.mpv_set_option(m_handle, mpvprop::Wid, MPV_FORMAT_INT64, &wid);
+    m_lastError = libmpv.mpv_set_option(m_engine->handle, mpvprop::Wid, MPV_FORMAT_INT64, &wid);
     if (QWindow *window = windowHandle()) {
         window->installEventFilter(this);
     }
@@ -278,18 +285,18 @@ void MpvPlayer::stopEngine()
     m_enginePaused = false;
     m_positionMayHaveMoved = true;
     m_positionTracking = false;
-    if (libmpv.mpv_set_wakeup_callback && m_handle) {
-        libmpv.mpv_set_wakeup_callback(m_handle, nullptr, this);
+    if (libmpv.mpv_set_wakeup_callback && m_engine->handle) {
+        libmpv.mpv_set_wakeup_callback(m_engine->handle, nullptr, this);
     }
-    if (m_eventThread) {
-        m_eventThread->setHandler(nullptr);
-        m_eventThread.reset();
+    if (m_engine->eventThread) {
+        m_engine->eventThread->setHandler(nullptr);
+        m_engine->eventThread.reset();
     }
     m_renderer.reset(); // render: its render context goes before the engine handle
-    if (libmpv.mpv_terminate_destroy && m_handle) {
-        libmpv.mpv_terminate_destroy(m_handle);
+    if (libmpv.mpv_terminate_destroy && m_engine->handle) {
+        libmpv.mpv_terminate_destroy(m_engine->handle);
     }
-    m_handle = nullptr;
+    m_engine->handle = nullptr;
     m_trackList.clear();
     m_fileName.clear();
     m_entryDone = true;
@@ -317,8 +324,8 @@ void MpvPlayer::wakeupCallback(void *context)
 {
     // Runs on one of the engine's threads: only signal.
     auto *player = static_cast<MpvPlayer *>(context);
-    if (player && player->m_eventThread) {
-        player->m_eventThread->wakeUp();
+    if (player && player->m_engine->eventThread) {
+        player->m_engine->eventThread->wakeUp();
     }
 }
 

@@ -1,5 +1,6 @@
 // The player's vocabulary towards the engine: commands, options, properties
 // and the playback operations built on them.
+#include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
 #include "playbackmath.h"
@@ -25,6 +26,36 @@ QByteArray wordText(const MpvCommandWord &word)
     return std::get<QString>(word).toUtf8();
 }
 
+// The engine's selection property and add command of a track kind; null for
+// kinds it has none of.
+const char *trackProperty(TrackKind kind)
+{
+    switch (kind) {
+    case TrackKind::Video:
+        return mpvprop::VideoId;
+    case TrackKind::Audio:
+        return mpvprop::AudioId;
+    case TrackKind::Subtitle:
+        return mpvprop::SubtitleId;
+    default:
+        return nullptr;
+    }
+}
+
+const char *trackAddCommand(TrackKind kind)
+{
+    switch (kind) {
+    case TrackKind::Video:
+        return mpvcmd::VideoAdd;
+    case TrackKind::Audio:
+        return mpvcmd::AudioAdd;
+    case TrackKind::Subtitle:
+        return mpvcmd::SubAdd;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 int32_t MpvPlayer::sendCommand(const MpvCommand &words, int32_t asyncId)
@@ -32,7 +63,7 @@ int32_t MpvPlayer::sendCommand(const MpvCommand &words, int32_t asyncId)
     if (words.empty()) {
         return mpvcode::InvalidParameter;
     }
-    if (!m_initialized || !libmpv.mpv_command || !m_handle) {
+    if (!m_initialized || !libmpv.mpv_command || !m_engine->handle) {
         m_lastError = mpvcode::Uninitialized;
         return m_lastError;
     }
@@ -49,52 +80,55 @@ int32_t MpvPlayer::sendCommand(const MpvCommand &words, int32_t asyncId)
     args.push_back(nullptr);
     if (asyncId > 0) {
         m_lastError =
-            libmpv.mpv_command_async(m_handle, static_cast<uint64_t>(asyncId), args.data());
+            libmpv.mpv_command_async(m_engine->handle, static_cast<uint64_t>(asyncId), args.data());
     } else {
-        m_lastError = libmpv.mpv_command(m_handle, args.data());
+        m_lastError = libmpv.mpv_command(m_engine->handle, args.data());
     }
     return m_lastError;
 }
 
 void MpvPlayer::applyOption(const QString &option)
 {
-    if (!libmpv.mpv_set_option_string || !m_handle || option.isEmpty()) {
+    if (!libmpv.mpv_set_option_string || !m_engine->handle || option.isEmpty()) {
         return;
     }
     const qsizetype equals = option.indexOf(QLatin1Char('='));
     const QByteArray name = (equals < 0 ? option : option.left(equals)).toUtf8();
     const QByteArray value = equals < 0 ? QByteArray("") : option.mid(equals + 1).toUtf8();
-    m_lastError = libmpv.mpv_set_option_string(m_handle, name.constData(), value.constData());
+    m_lastError =
+        libmpv.mpv_set_option_string(m_engine->handle, name.constData(), value.constData());
 }
 
 template <typename T>
-T MpvPlayer::readProperty(const char *name, mpv_format format, int32_t asyncId, T asyncAnswer)
+T MpvPlayer::readProperty(const char *name, int32_t formatNumber, int32_t asyncId, T asyncAnswer)
 {
+    const auto format = static_cast<mpv_format>(formatNumber);
     if (!m_initialized) {
         return T{};
     }
     if (asyncId > 0) {
-        m_lastError =
-            libmpv.mpv_get_property_async(m_handle, static_cast<uint64_t>(asyncId), name, format);
+        m_lastError = libmpv.mpv_get_property_async(m_engine->handle,
+                                                    static_cast<uint64_t>(asyncId), name, format);
         return asyncAnswer;
     }
     T value{};
-    m_lastError = libmpv.mpv_get_property(m_handle, name, format, &value);
+    m_lastError = libmpv.mpv_get_property(m_engine->handle, name, format, &value);
     return m_lastError == 0 ? value : T{};
 }
 
 template <typename T>
-void MpvPlayer::writeProperty(const char *name, mpv_format format, T value, int32_t asyncId)
+void MpvPlayer::writeProperty(const char *name, int32_t formatNumber, T value, int32_t asyncId)
 {
+    const auto format = static_cast<mpv_format>(formatNumber);
     if (!m_initialized) {
         return;
     }
     // The engine copies the value before either call returns.
     if (asyncId > 0) {
-        m_lastError = libmpv.mpv_set_property_async(m_handle, static_cast<uint64_t>(asyncId), name,
-                                                    format, &value);
+        m_lastError = libmpv.mpv_set_property_async(
+            m_engine->handle, static_cast<uint64_t>(asyncId), name, format, &value);
     } else {
-        m_lastError = libmpv.mpv_set_property(m_handle, name, format, &value);
+        m_lastError = libmpv.mpv_set_property(m_engine->handle, name, format, &value);
     }
 }
 
@@ -135,7 +169,7 @@ QString MpvPlayer::propertyString(const char *name)
         return QString();
     }
     char *text = nullptr;
-    if (libmpv.mpv_get_property(m_handle, name, MPV_FORMAT_STRING, &text) != 0 || !text) {
+    if (libmpv.mpv_get_property(m_engine->handle, name, MPV_FORMAT_STRING, &text) != 0 || !text) {
         return QString();
     }
     QString result = QString::fromUtf8(text);
@@ -195,8 +229,8 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     // a moment ago carry other ids. Read without touching lastError, which
     // keeps the command's answer.
     int64_t id = 0;
-    if (libmpv.mpv_get_property(m_handle, mpvprop::FirstPlaylistEntryId, MPV_FORMAT_INT64, &id) ==
-        0) {
+    if (libmpv.mpv_get_property(m_engine->handle, mpvprop::FirstPlaylistEntryId, MPV_FORMAT_INT64,
+                                &id) == 0) {
         m_entryId = id;
     }
 }
@@ -240,6 +274,11 @@ void MpvPlayer::stop()
     }
     setPositionMs(0);
     emit stopped();
+}
+
+int32_t MpvPlayer::unloadFile()
+{
+    return sendCommand({QString::fromLatin1(mpvcmd::Stop)});
 }
 
 bool MpvPlayer::isPaused()
@@ -323,27 +362,25 @@ uint8_t MpvPlayer::volume()
     return static_cast<uint8_t>(propertyInt64(mpvprop::Volume) & 0xFF);
 }
 
-void MpvPlayer::setVolume(uint8_t volume)
+void MpvPlayer::setVolume(uint8_t percent)
 {
-    setPropertyInt64(mpvprop::Volume, static_cast<int64_t>(volume));
+    setPropertyInt64(mpvprop::Volume, static_cast<int64_t>(percent));
 }
 
-void MpvPlayer::selectTrack(int32_t kind, int32_t id)
+void MpvPlayer::selectTrack(TrackKind kind, int32_t id)
 {
-    static const char *const names[] = {mpvprop::VideoId, mpvprop::AudioId, mpvprop::SubtitleId};
-    if (kind < 0 || kind > 2) {
-        return;
+    if (const char *name = trackProperty(kind)) {
+        setPropertyInt64(name, id);
     }
-    setPropertyInt64(names[kind], id);
 }
 
-void MpvPlayer::addTrack(int32_t kind, const QString &file)
+int32_t MpvPlayer::addTrack(TrackKind kind, const QString &file)
 {
-    static const char *const commands[] = {mpvcmd::VideoAdd, mpvcmd::AudioAdd, mpvcmd::SubAdd};
-    if (file.isEmpty() || kind < 0 || kind > 2) {
-        return;
+    const char *command = trackAddCommand(kind);
+    if (file.isEmpty() || !command) {
+        return mpvcode::InvalidParameter;
     }
-    sendCommand({QString::fromLatin1(commands[kind]), file});
+    return sendCommand({QString::fromLatin1(command), file});
 }
 
 int64_t MpvPlayer::videoWidth()

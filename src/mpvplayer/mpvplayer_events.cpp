@@ -1,5 +1,6 @@
 // Turns the engine's event queue and the position timer into the player's
 // events, always on the main thread.
+#include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
 #include "threadevent.h"
@@ -10,8 +11,49 @@
 
 namespace {
 
+// The engine's reason for the end of a file, in the player's words.
+EndReason endReasonOf(int reason)
+{
+    switch (reason) {
+    case MPV_END_FILE_REASON_EOF:
+        return EndReason::EndOfFile;
+    case MPV_END_FILE_REASON_QUIT:
+        return EndReason::Quit;
+    case MPV_END_FILE_REASON_ERROR:
+        return EndReason::Error;
+    case MPV_END_FILE_REASON_REDIRECT:
+        return EndReason::Redirect;
+    default:
+        return EndReason::Stopped;
+    }
+}
+
+// The value an asynchronous read brought, for those formats a QVariant holds.
+QVariant valueOf(const mpv_event_property *property)
+{
+    if (!property || !property->data) {
+        return QVariant();
+    }
+    switch (property->format) {
+    case MPV_FORMAT_FLAG:
+        // A flag is an int on the engine's side, never a bool.
+        return QVariant(*static_cast<const int *>(property->data) != 0);
+    case MPV_FORMAT_INT64:
+        return QVariant(qint64{*static_cast<const int64_t *>(property->data)});
+    case MPV_FORMAT_DOUBLE:
+        return QVariant(*static_cast<const double *>(property->data));
+    case MPV_FORMAT_STRING:
+    case MPV_FORMAT_OSD_STRING: {
+        const char *text = *static_cast<char *const *>(property->data);
+        return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
 // Events after which a paused engine may stand somewhere else.
-bool MovesThePosition(mpv_event_id id)
+bool movesThePosition(mpv_event_id id)
 {
     return id == MPV_EVENT_START_FILE || id == MPV_EVENT_END_FILE || id == MPV_EVENT_FILE_LOADED ||
            id == MPV_EVENT_SEEK || id == MPV_EVENT_PLAYBACK_RESTART;
@@ -28,14 +70,17 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
 {
     // A handler may stop the engine (or even start a new one) while we drain:
     // stop as soon as the engine that woke us is gone.
-    while (m_handle && m_eventThread.get() == sender) {
-        const mpv_event *event = libmpv.mpv_wait_event(m_handle, 0);
+    while (m_engine->handle && m_engine->eventThread.get() == sender) {
+        const mpv_event *event = libmpv.mpv_wait_event(m_engine->handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE) {
             failUnplayableEntry();
             return;
         }
+        if (m_engine->beforeEvent) {
+            m_engine->beforeEvent(*event);
+        }
         const auto replyId = static_cast<int32_t>(static_cast<uint32_t>(event->reply_userdata));
-        if (MovesThePosition(event->event_id)) {
+        if (movesThePosition(event->event_id)) {
             notePositionMayHaveMoved();
         }
         switch (event->event_id) {
@@ -45,7 +90,7 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             return;
         case MPV_EVENT_LOG_MESSAGE: {
             const auto *message = static_cast<const mpv_event_log_message *>(event->data);
-            noteLogMessage(*message);
+            noteLogMessage(message->prefix, message->log_level, message->text);
             if (isConnected(&MpvPlayer::logMessage)) {
                 emit logMessage(QString::fromUtf8(message->prefix),
                                 QString::fromUtf8(message->level),
@@ -54,25 +99,26 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             break;
         }
         case MPV_EVENT_GET_PROPERTY_REPLY:
-            emit getReplied(replyId, event->error, static_cast<mpv_event_property *>(event->data));
+            emit getReplied(replyId, event->error,
+                            valueOf(static_cast<const mpv_event_property *>(event->data)));
             break;
         case MPV_EVENT_SET_PROPERTY_REPLY:
             emit setReplied(replyId, event->error);
             break;
         case MPV_EVENT_COMMAND_REPLY:
-            emit commandReplied(replyId, event->error,
-                                static_cast<mpv_event_command *>(event->data));
+            emit commandReplied(replyId, event->error);
             break;
         case MPV_EVENT_START_FILE:
-            noteFileStart(*static_cast<const mpv_event_start_file *>(event->data));
+            noteFileStart(
+                static_cast<const mpv_event_start_file *>(event->data)->playlist_entry_id);
             emit fileStarted();
             break;
         case MPV_EVENT_END_FILE: {
             const auto *end = static_cast<const mpv_event_end_file *>(event->data);
-            const int reason = end->reason;
-            noteFileEnd(*end);
+            const EndReason reason = endReasonOf(end->reason);
+            noteFileEnd(end->playlist_entry_id, end->reason, end->error);
             // The handler of the failure may have stopped the engine.
-            if (m_eventThread.get() != sender) {
+            if (m_engine->eventThread.get() != sender) {
                 return;
             }
             emit fileEnded(reason);
@@ -98,48 +144,49 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             break;
         case MPV_EVENT_SEEK:
             if (isConnected(&MpvPlayer::seeked)) {
-                emit seeked(positionMs());
+                emit seeked(qint64{positionMs()});
             }
             break;
-        case MPV_EVENT_PROPERTY_CHANGE:
-            handlePropertyChange(*static_cast<const mpv_event_property *>(event->data));
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto *property = static_cast<const mpv_event_property *>(event->data);
+            handlePropertyChange(property->name, property->format, property->data);
             break;
+        }
         default:
             break; // consumed and dropped
         }
     }
 }
 
-void MpvPlayer::noteFileStart(const mpv_event_start_file &start)
+void MpvPlayer::noteFileStart(int64_t playlistEntryId)
 {
     if (m_entryDone) {
         return;
     }
     if (m_entryId == 0) {
-        m_entryId = start.playlist_entry_id;
+        m_entryId = playlistEntryId;
     }
-    if (start.playlist_entry_id == m_entryId) {
+    if (playlistEntryId == m_entryId) {
         m_entryStarted = true;
         m_entryError.clear();
     }
 }
 
-void MpvPlayer::noteLogMessage(const mpv_event_log_message &message)
+void MpvPlayer::noteLogMessage(const char *prefix, int32_t level, const char *text)
 {
-    if (!m_entryStarted || m_entryDone || !m_entryError.isEmpty() || !message.text ||
-        !message.prefix || message.log_level == MPV_LOG_LEVEL_NONE ||
-        message.log_level > MPV_LOG_LEVEL_ERROR) {
+    if (!m_entryStarted || m_entryDone || !m_entryError.isEmpty() || !text || !prefix ||
+        level == MPV_LOG_LEVEL_NONE || level > MPV_LOG_LEVEL_ERROR) {
         return;
     }
     // The video and sound outputs complain of the machine (no terminal, no
     // DRM device), not of the file.
-    const QLatin1StringView prefix(message.prefix);
-    if (prefix.startsWith(QLatin1String("vo")) || prefix.startsWith(QLatin1String("ao"))) {
+    const QLatin1StringView module(prefix);
+    if (module.startsWith(QLatin1String("vo")) || module.startsWith(QLatin1String("ao"))) {
         return;
     }
     // The first error is the cause; those after it mostly repeat it or
     // follow from it ("partial file" after the stream refused to go back).
-    m_entryError = QString::fromUtf8(message.text).trimmed();
+    m_entryError = QString::fromUtf8(text).trimmed();
 }
 
 bool MpvPlayer::failIfNothingPlayed()
@@ -186,7 +233,7 @@ bool MpvPlayer::decodedAnything() const
     // that of the file before.
     for (const char *name : {mpvprop::VideoParams, mpvprop::AudioParams}) {
         mpv_node node{};
-        if (libmpv.mpv_get_property(m_handle, name, MPV_FORMAT_NODE, &node) == 0) {
+        if (libmpv.mpv_get_property(m_engine->handle, name, MPV_FORMAT_NODE, &node) == 0) {
             libmpv.mpv_free_node_contents(&node);
             return true;
         }
@@ -203,12 +250,12 @@ void MpvPlayer::notePlayingMayHaveChanged()
     }
 }
 
-void MpvPlayer::noteFileEnd(const mpv_event_end_file &end)
+void MpvPlayer::noteFileEnd(int64_t playlistEntryId, int32_t reason, int32_t error)
 {
-    if (m_entryDone || (m_entryId != 0 && end.playlist_entry_id != m_entryId)) {
+    if (m_entryDone || (m_entryId != 0 && playlistEntryId != m_entryId)) {
         return;
     }
-    switch (end.reason) {
+    switch (reason) {
     case MPV_END_FILE_REASON_REDIRECT:
         // A playlist or folder handed its entries on: the first of them that
         // starts stands for the file now.
@@ -217,7 +264,7 @@ void MpvPlayer::noteFileEnd(const mpv_event_end_file &end)
         break;
     case MPV_END_FILE_REASON_ERROR:
         m_entryDone = true;
-        emit playbackFailed(errorText(end.error));
+        emit playbackFailed(errorText(error));
         break;
     default:
         m_entryDone = true;
@@ -225,13 +272,13 @@ void MpvPlayer::noteFileEnd(const mpv_event_end_file &end)
     }
 }
 
-void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
+void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const void *value)
 {
-    if (property.name && (std::strcmp(property.name, mpvprop::AudioId) == 0 ||
-                          std::strcmp(property.name, mpvprop::SubtitleId) == 0)) {
-        const bool isAudio = std::strcmp(property.name, mpvprop::AudioId) == 0;
-        const int32_t id = property.format == MPV_FORMAT_INT64 && property.data
-                               ? static_cast<int32_t>(*static_cast<const int64_t *>(property.data))
+    if (name &&
+        (std::strcmp(name, mpvprop::AudioId) == 0 || std::strcmp(name, mpvprop::SubtitleId) == 0)) {
+        const bool isAudio = std::strcmp(name, mpvprop::AudioId) == 0;
+        const int32_t id = format == MPV_FORMAT_INT64 && value
+                               ? static_cast<int32_t>(*static_cast<const int64_t *>(value))
                                : 0;
         int32_t &kept = isAudio ? m_selectedAudioId : m_selectedSubtitleId;
         if (kept != id) {
@@ -240,38 +287,38 @@ void MpvPlayer::handlePropertyChange(const mpv_event_property &property)
         }
         return;
     }
-    if (!property.name || !property.data) {
+    if (!name || !value) {
         return;
     }
-    if (std::strcmp(property.name, mpvprop::EofReached) == 0) {
-        if (property.format != MPV_FORMAT_FLAG) {
+    if (std::strcmp(name, mpvprop::EofReached) == 0) {
+        if (format != MPV_FORMAT_FLAG) {
             return;
         }
-        if (*static_cast<const int *>(property.data) != 1) {
+        if (*static_cast<const int *>(value) != 1) {
             m_restartedFromEnd = false;
         } else if (!m_restartedFromEnd && !failIfNothingPlayed()) {
             setPaused(true);
-            emit fileEnded(0);
+            emit fileEnded(EndReason::EndOfFile);
         }
-    } else if (std::strcmp(property.name, mpvprop::Pause) == 0) {
-        if (property.format == MPV_FORMAT_FLAG) {
-            m_enginePaused = *static_cast<const int *>(property.data) == 1;
+    } else if (std::strcmp(name, mpvprop::Pause) == 0) {
+        if (format == MPV_FORMAT_FLAG) {
+            m_enginePaused = *static_cast<const int *>(value) == 1;
             notePositionMayHaveMoved();
             notePlayingMayHaveChanged();
         }
-    } else if (std::strcmp(property.name, mpvprop::IdleActive) == 0) {
-        if (property.format == MPV_FORMAT_FLAG) {
-            m_engineIdle = *static_cast<const int *>(property.data) == 1;
+    } else if (std::strcmp(name, mpvprop::IdleActive) == 0) {
+        if (format == MPV_FORMAT_FLAG) {
+            m_engineIdle = *static_cast<const int *>(value) == 1;
             notePlayingMayHaveChanged();
         }
-    } else if (std::strcmp(property.name, mpvprop::VideoOutputConfigured) == 0) {
-        if (property.format == MPV_FORMAT_FLAG) {
-            videoOutputChanged(*static_cast<const int *>(property.data) == 1);
+    } else if (std::strcmp(name, mpvprop::VideoOutputConfigured) == 0) {
+        if (format == MPV_FORMAT_FLAG) {
+            videoOutputChanged(*static_cast<const int *>(value) == 1);
         }
-    } else if (std::strcmp(property.name, mpvprop::CacheBufferingState) == 0) {
-        if (property.format == MPV_FORMAT_INT64) {
-            const int64_t percent = *static_cast<const int64_t *>(property.data);
-            emit buffering(static_cast<int32_t>(static_cast<uint32_t>(percent)));
+    } else if (std::strcmp(name, mpvprop::CacheBufferingState) == 0) {
+        if (format == MPV_FORMAT_INT64) {
+            const int64_t percent = *static_cast<const int64_t *>(value);
+            emit buffering(static_cast<int>(static_cast<uint32_t>(percent)));
         }
     }
 }
@@ -288,7 +335,7 @@ void MpvPlayer::positionTimerTick()
     m_positionMayHaveMoved = false;
     const int32_t position = positionMs();
     if (position != m_lastPosition && isConnected(&MpvPlayer::positionChanged)) {
-        emit positionChanged(position);
+        emit positionChanged(qint64{position});
         m_lastPosition = position;
     }
     // A handler may have stopped the engine, which ends the tracking.

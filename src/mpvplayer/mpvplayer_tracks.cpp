@@ -1,5 +1,7 @@
+#include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
+#include "tracklistreader.h"
 
 #include <memory>
 #include <mpvplayer/mpvplayer.h>
@@ -20,11 +22,12 @@ struct NodeContentsDeleter {
 
 void MpvPlayer::updateTrackList()
 {
-    if (!libmpv.mpv_get_property || !m_handle) {
+    if (!libmpv.mpv_get_property || !m_engine->handle) {
         return;
     }
     mpv_node node{};
-    m_lastError = libmpv.mpv_get_property(m_handle, mpvprop::TrackList, MPV_FORMAT_NODE, &node);
+    m_lastError =
+        libmpv.mpv_get_property(m_engine->handle, mpvprop::TrackList, MPV_FORMAT_NODE, &node);
     if (m_lastError != 0) {
         return;
     }

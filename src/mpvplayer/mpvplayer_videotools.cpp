@@ -1,14 +1,18 @@
-// The player's image operations: the video filter chain and screenshots.
+// The player's image operations and what it says of the picture: the video
+// filter chain, zoom, subtitle style, text over the video, screenshots, the
+// file's details.
+#include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
+#include "subtitlestyle.h"
 #include "videofilters.h"
 
 #include <mpvplayer/mpvplayer.h>
 
-int32_t MpvPlayer::setFilters(uint32_t mask)
+int32_t MpvPlayer::setFilters(FilterPresets presets)
 {
-    mask &= videofilters::AllPresets;
-    if (!m_handle) {
+    const uint32_t mask = presets.toInt() & videofilters::AllPresets;
+    if (!m_engine->handle) {
         // Kept for the next start, so that presets chosen before the first
         // file take effect with it.
         m_filterMask = mask;
@@ -23,8 +27,39 @@ int32_t MpvPlayer::setFilters(uint32_t mask)
     return m_lastError;
 }
 
-int32_t MpvPlayer::takeScreenshot(const QString &file, int32_t mode)
+int32_t MpvPlayer::takeScreenshot(const QString &file, ScreenshotMode mode)
 {
     return sendCommand({QString::fromLatin1(mpvcmd::ScreenshotToFile), file,
                         QString(videofilters::screenshotModeText(mode))});
+}
+
+void MpvPlayer::setZoom(ZoomPreset zoom)
+{
+    applyOption(QString::fromLatin1(mpvprop::VideoZoom) + u'=' + videofilters::zoomText(zoom));
+}
+
+void MpvPlayer::setSubtitleStyle(const QString &fontFamily, int sizePoints, const QColor &color)
+{
+    for (const QString &option : subtitlestyle::options(fontFamily, sizePoints, color)) {
+        applyOption(option);
+    }
+}
+
+int32_t MpvPlayer::showText(const QString &text, int32_t durationMs)
+{
+    return sendCommand({QString::fromLatin1(mpvcmd::ShowText), text, durationMs});
+}
+
+MediaDetails MpvPlayer::mediaDetails()
+{
+    if (!m_initialized) {
+        return MediaDetails();
+    }
+    return {videoWidth(), videoHeight(), fps(), frameCount(), propertyString(mpvprop::FileFormat),
+            m_trackList};
+}
+
+QString MpvPlayer::engineVersion()
+{
+    return propertyString(mpvprop::EngineVersion);
 }

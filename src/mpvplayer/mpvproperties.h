@@ -25,6 +25,16 @@ inline constexpr const char *IdleActive = "idle-active";
 inline constexpr const char *VideoParams = "video-params";
 inline constexpr const char *AudioParams = "audio-params";
 inline constexpr const char *VideoOutputConfigured = "vo-configured";
+inline constexpr const char *VideoZoom = "video-zoom";
+inline constexpr const char *FileFormat = "file-format";
+inline constexpr const char *EngineVersion = "mpv-version";
+inline constexpr const char *SubtitleAssOverride = "sub-ass-override";
+inline constexpr const char *SubtitleColor = "sub-color";
+inline constexpr const char *SubtitleShadowColor = "sub-shadow-color";
+inline constexpr const char *SubtitleFont = "sub-font";
+inline constexpr const char *SubtitleBold = "sub-bold";
+inline constexpr const char *SubtitleFontSize = "sub-font-size";
+inline constexpr const char *SubtitlePosition = "sub-pos";
 } // namespace mpvprop
 
 namespace mpvcmd {
@@ -34,4 +44,5 @@ inline constexpr const char *VideoAdd = "video-add";
 inline constexpr const char *AudioAdd = "audio-add";
 inline constexpr const char *SubAdd = "sub-add";
 inline constexpr const char *ScreenshotToFile = "screenshot-to-file";
+inline constexpr const char *ShowText = "show-text";
 } // namespace mpvcmd

@@ -73,6 +73,9 @@ void EngineEventWorker::run()
         m_wakeUp.wait();
         tsan::handOver(this);
         QMetaObject::invokeMethod(this, &EngineEventWorker::deliverEvent, Qt::QueuedConnection);
+        if (m_afterPost) {
+            m_afterPost();
+        }
     } while (!m_terminated.load(std::memory_order_acquire));
     tsan::handOver(this);
 }

@@ -41,12 +41,19 @@ public:
 
     EngineEventThread *owner() const { return m_owner; }
 
+    // Tests only, before the worker starts: called on the worker's thread
+    // right after each post and before it waits again, the place where a
+    // reset of the wake-up would lose a signal given meanwhile. A test holds
+    // the worker there while the posted run drains and a new signal arrives.
+    void setAfterPostHook(std::function<void()> hook) { m_afterPost = std::move(hook); }
+
 protected:
     void run() override;
 
 private:
     AutoResetEvent m_wakeUp;
     std::atomic<bool> m_terminated{false};
+    std::function<void()> m_afterPost;
 
     EngineEventThread *m_owner = nullptr;
 };

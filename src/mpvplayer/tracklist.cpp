@@ -1,21 +1,22 @@
+#include "tracklistreader.h"
+
 #include <cstring>
-#include <mpvplayer/tracklist.h>
 
 namespace tracklist {
 namespace {
 
-int32_t kindOfType(const char *type)
+TrackKind kindOfType(const char *type)
 {
     if (std::strcmp(type, "audio") == 0) {
-        return KindAudio;
+        return TrackKind::Audio;
     }
     if (std::strcmp(type, "video") == 0) {
-        return KindVideo;
+        return TrackKind::Video;
     }
     if (std::strcmp(type, "sub") == 0) {
-        return KindSubtitle;
+        return TrackKind::Subtitle;
     }
-    return KindUnknown;
+    return TrackKind::Unknown;
 }
 
 QString *textField(TrackInfo &track, const char *key)
@@ -95,16 +96,16 @@ TrackList readTrackList(const mpv_node &node)
     return tracks;
 }
 
-QString kindName(int32_t kind)
+QString kindName(TrackKind kind)
 {
     switch (kind) {
-    case KindVideo:
+    case TrackKind::Video:
         return QStringLiteral("Video");
-    case KindAudio:
+    case TrackKind::Audio:
         return QStringLiteral("Audio");
-    case KindSubtitle:
+    case TrackKind::Subtitle:
         return QStringLiteral("Subtitle");
-    case KindUnknown:
+    case TrackKind::Unknown:
         return QStringLiteral("Unknown");
     default:
         return QString();

@@ -49,15 +49,29 @@ QString chain(uint32_t mask)
     return text;
 }
 
-QLatin1StringView screenshotModeText(int32_t mode)
+QLatin1StringView screenshotModeText(ScreenshotMode mode)
 {
     switch (mode) {
-    case 0:
+    case ScreenshotMode::WithSubtitles:
         return "subtitles"_L1;
-    case 2:
+    case ScreenshotMode::Window:
         return "window"_L1;
     default:
         return "video"_L1;
+    }
+}
+
+QLatin1StringView zoomText(ZoomPreset zoom)
+{
+    switch (zoom) {
+    case ZoomPreset::Percent125:
+        return "0.25"_L1;
+    case ZoomPreset::Percent150:
+        return "0.5"_L1;
+    case ZoomPreset::Percent200:
+        return "1"_L1;
+    default:
+        return "0"_L1;
     }
 }
 

@@ -4,9 +4,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <mpvplayer/playertypes.h>
 
 // The player's video filter presets and the texts it hands the engine for
-// filters and screenshots. Kept apart from the player so that the chain can be
+// filters, zoom and screenshots. Kept apart from the player so that the chain can be
 // checked without an engine.
 namespace videofilters {
 
@@ -29,8 +30,12 @@ extern const std::array<VideoFilterPreset, PresetCount> presets;
 // only when it has parameters. Bits 16 to 31 are ignored; no bit gives "".
 QString chain(uint32_t mask);
 
-// The engine's screenshot flag for a mode: 0 "subtitles", 2 "window", any
-// other value "video".
-QLatin1StringView screenshotModeText(int32_t mode);
+// The engine's screenshot flag for a mode: "subtitles", "video" or "window";
+// "video" for any value the enum does not name.
+QLatin1StringView screenshotModeText(ScreenshotMode mode);
+
+// The engine's "video-zoom" value for a preset (a power of two); "0" for any
+// value the enum does not name.
+QLatin1StringView zoomText(ZoomPreset zoom);
 
 } // namespace videofilters

@@ -46,7 +46,7 @@ QString configPath()
 QString redClip()
 {
     // A name of its own, so no other test's window can pass for ours.
-    return testmedia::Clip(QStringLiteral("endtoend-red.mkv"),
+    return testmedia::clip(QStringLiteral("endtoend-red.mkv"),
                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("color=c=red:size=320x240:rate=25:duration=10"),
                             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
@@ -76,11 +76,11 @@ protected:
 
     // Starts the program on the clip and waits for its window. `preload` is
     // a library put in front of the program's own.
-    void Start(const QString &preload = QString()) { Launch({redClip()}, RedClipTitle, preload); }
+    void start(const QString &preload = QString()) { launch({redClip()}, RedClipTitle, preload); }
 
     // Starts the program with these arguments and waits for a window with
     // this title.
-    void Launch(const QStringList &arguments, const QByteArray &title,
+    void launch(const QStringList &arguments, const QByteArray &title,
                 const QString &preload = QString(),
                 const QString &program = QStringLiteral(QUORVIN_PROGRAM))
     {
@@ -120,7 +120,7 @@ protected:
     }
 
     // Waits for the program to end by itself and checks it ended well.
-    void ExpectCleanEnd()
+    void expectCleanEnd()
     {
         if (!player.waitForFinished(60000)) {
             // Say where it hangs before giving up on it.
@@ -136,7 +136,7 @@ protected:
 
     // Defaults put the window at 100,100 and 500 by 400; the video area is
     // its upper part. Looks at its middle until the engine has drawn.
-    static void ExpectRedVideo()
+    static void expectRedVideo()
     {
         const QPoint middle(100 + 250, 100 + 140);
         QColor seen;
@@ -154,13 +154,13 @@ protected:
         EXPECT_TRUE(red) << "middle of the video area is " << seen.name().toStdString();
     }
 
-    QByteArray ErrorOutput()
+    QByteArray errorOutput()
     {
         m_errors += player.readAllStandardError();
         return m_errors;
     }
 
-    static QByteArray ReadConfig()
+    static QByteArray readConfig()
     {
         QFile saved(configPath());
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
@@ -182,13 +182,13 @@ private:
 
 TEST_F(ProgramTest, ShowsTheVideoAndSavesItsSettingsOnClose)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ExpectRedVideo();
+    ASSERT_NO_FATAL_FAILURE(start());
+    expectRedVideo();
 
     requestClose(display.get(), window);
-    ExpectCleanEnd();
+    expectCleanEnd();
 
-    const QByteArray text = ReadConfig();
+    const QByteArray text = readConfig();
     EXPECT_TRUE(text.contains("[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n"))
         << text.constData();
     EXPECT_TRUE(text.contains("[Audio]\nVolume=100")) << text.constData();
@@ -201,7 +201,7 @@ TEST_F(ProgramTest, ShowsTheVideoAndSavesItsSettingsOnClose)
 // window must still work.
 TEST_F(ProgramTest, KeysWorkWhenTheWorkerBeginsMappingTheEngineFirst)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(QStringLiteral(QUORVIN_START_GATE)));
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral(QUORVIN_START_GATE)));
 
     const int screenWidth = DisplayWidth(display.get(), DefaultScreen(display.get()));
     const int screenHeight = DisplayHeight(display.get(), DefaultScreen(display.get()));
@@ -219,12 +219,12 @@ TEST_F(ProgramTest, KeysWorkWhenTheWorkerBeginsMappingTheEngineFirst)
     ASSERT_EQ(pressed, 0) << "xdotool could not press F";
     EXPECT_TRUE(QTest::qWaitFor([&] { return size() == QSize(screenWidth, screenHeight); }, 10000))
         << "F did not make the window fullscreen";
-    EXPECT_FALSE(ErrorOutput().contains("not created in the main() thread"))
-        << ErrorOutput().constData();
-    EXPECT_FALSE(ErrorOutput().contains("start gate")) << ErrorOutput().constData();
+    EXPECT_FALSE(errorOutput().contains("not created in the main() thread"))
+        << errorOutput().constData();
+    EXPECT_FALSE(errorOutput().contains("start gate")) << errorOutput().constData();
 
     requestClose(display.get(), window);
-    ExpectCleanEnd();
+    expectCleanEnd();
 }
 
 // An installed program's folder takes no file. The settings left there by a
@@ -258,9 +258,9 @@ TEST_F(ProgramTest, AProgramInAReadOnlyFolderKeepsItsSettingsInTheUsersFolder)
     // Root writes into any folder; an ordinary user's rights make it read-only.
     asOrdinaryUser = ::geteuid() == 0;
 
-    Launch({}, "Quorvin Video Player", QString(), program);
+    launch({}, "Quorvin Video Player", QString(), program);
     requestClose(display.get(), window);
-    ExpectCleanEnd();
+    expectCleanEnd();
     EXPECT_EQ(readFileBytes(home + QStringLiteral("/config/quorvin/config.ini")), stored);
     EXPECT_EQ(readFileBytes(bin + QStringLiteral("/config.ini")), stored);
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden),
@@ -304,12 +304,12 @@ TEST_F(ProgramTest, PlaysAFileNamedLikeAnOptionWithTheChosenRenderer)
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QFile::copy(redClip(), folder.filePath(QStringLiteral("-reverse"))));
     player.setWorkingDirectory(folder.path());
-    ASSERT_NO_FATAL_FAILURE(Launch({QStringLiteral("--renderer"), QStringLiteral("opengl"),
+    ASSERT_NO_FATAL_FAILURE(launch({QStringLiteral("--renderer"), QStringLiteral("opengl"),
                                     QStringLiteral("--"), QStringLiteral("-reverse")},
                                    "-reverse - Quorvin Video Player"));
-    ExpectRedVideo();
+    expectRedVideo();
     requestClose(display.get(), window);
-    ExpectCleanEnd();
+    expectCleanEnd();
 }
 
 // Settings that cannot be written at the close (here the disk is full) leave
@@ -333,7 +333,7 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenLeaveTheOldFileAndTheProgramEnds)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write(stored);
         }
-        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(start());
         if (byUser) {
             requestClose(display.get(), window);
             Window box = 0;
@@ -349,9 +349,9 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenLeaveTheOldFileAndTheProgramEnds)
         } else {
             ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
         }
-        ExpectCleanEnd();
-        EXPECT_EQ(ReadConfig(), stored);
-        EXPECT_TRUE(ErrorOutput().contains(configPath().toUtf8())) << ErrorOutput().constData();
+        expectCleanEnd();
+        EXPECT_EQ(readConfig(), stored);
+        EXPECT_TRUE(errorOutput().contains(configPath().toUtf8())) << errorOutput().constData();
     }
 }
 
@@ -375,10 +375,10 @@ TEST_F(ProgramTest, PlaysFilesNamedLikeOptionsGivenAsAPersonTypesThem)
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QFile::copy(redClip(), folder.filePath(QLatin1String(item.file))));
         player.setWorkingDirectory(folder.path());
-        ASSERT_NO_FATAL_FAILURE(Launch(item.arguments, item.title));
-        ExpectRedVideo();
+        ASSERT_NO_FATAL_FAILURE(launch(item.arguments, item.title));
+        expectRedVideo();
         requestClose(display.get(), window);
-        ExpectCleanEnd();
+        expectCleanEnd();
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(ProgramTest, AnEngineProtocolNameLeavesTheProgramAliveAndEndable)
         // first own descriptor, its X connection, gets that number, as it
         // does when a person starts it.
         ASSERT_NO_FATAL_FAILURE(
-            Launch({QStringLiteral("-c"), QStringLiteral("exec 3>&-; exec \"$0\" fdclose://3"),
+            launch({QStringLiteral("-c"), QStringLiteral("exec 3>&-; exec \"$0\" fdclose://3"),
                     QStringLiteral(QUORVIN_PROGRAM)},
                    "Quorvin Video Player", QString(), QStringLiteral("/bin/sh")));
         if (byUser) {
@@ -412,7 +412,7 @@ TEST_F(ProgramTest, AnEngineProtocolNameLeavesTheProgramAliveAndEndable)
         ASSERT_TRUE(ended) << "did not end within 5 s";
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(player.exitCode(), 0);
-        EXPECT_TRUE(ReadConfig().contains("[Window]\n")) << ReadConfig().constData();
+        EXPECT_TRUE(readConfig().contains("[Window]\n")) << readConfig().constData();
     }
 }
 
@@ -431,12 +431,12 @@ TEST_F(ProgramTest, PlaysAFileWhoseNameIsNotUtf8)
     player.setWorkingDirectory(folder.path());
     // QProcess would encode the name as UTF-8; the shell passes the byte.
     ASSERT_NO_FATAL_FAILURE(
-        Launch({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'caf\\351.mkv')\""),
+        launch({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'caf\\351.mkv')\""),
                 QStringLiteral(QUORVIN_PROGRAM)},
                "caf\xEF\xBF\xBD.mkv - Quorvin Video Player", QString(), QStringLiteral("/bin/sh")));
-    ExpectRedVideo();
+    expectRedVideo();
     requestClose(display.get(), window);
-    ExpectCleanEnd();
+    expectCleanEnd();
 }
 
 // A logout, kill or Ctrl+C ends the program as closing its window does.
@@ -444,10 +444,10 @@ class PoliteEndTest : public ProgramTest, public ::testing::WithParamInterface<i
 
 TEST_P(PoliteEndTest, SavesTheSettingsAndEndsCleanly)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), GetParam()), 0);
-    ExpectCleanEnd();
-    const QByteArray text = ReadConfig();
+    expectCleanEnd();
+    const QByteArray text = readConfig();
     EXPECT_TRUE(text.contains("[Window]\nLeft=100\nTop=100\nWidth=500\nHeight=400\n"))
         << text.constData();
 }

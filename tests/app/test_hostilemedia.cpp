@@ -79,8 +79,8 @@ class DamagedFiles {
 public:
     explicit DamagedFiles(const QString &folder) : m_folder(folder)
     {
-        m_mkv = readFileBytes(testmedia::VideoWithAudio(10));
-        m_mp4 = readFileBytes(testmedia::Clip(
+        m_mkv = readFileBytes(testmedia::videoWithAudio(10));
+        m_mp4 = readFileBytes(testmedia::clip(
             QStringLiteral("hostile-source.mp4"),
             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
              QStringLiteral("testsrc2=size=160x120:rate=25:duration=3"), QStringLiteral("-f"),
@@ -89,7 +89,7 @@ public:
              QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
              QStringLiteral("-shortest")}));
         m_png = readFileBytes(
-            testmedia::Clip(QStringLiteral("hostile-image.png"),
+            testmedia::clip(QStringLiteral("hostile-image.png"),
                             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                              QStringLiteral("testsrc2=size=64x48"), QStringLiteral("-frames:v"),
                              QStringLiteral("1")}));
@@ -182,9 +182,9 @@ int damagedFileCount()
 // A film whose index (the "moov" box) comes after its data, as ffmpeg writes
 // an .mp4 unless told to move it to the front: a player that cannot go back
 // in the stream finds the index only after all the data has gone by.
-QString IndexLastMp4()
+QString indexLastMp4()
 {
-    return testmedia::Clip(QStringLiteral("index-last.mp4"),
+    return testmedia::clip(QStringLiteral("index-last.mp4"),
                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("testsrc2=size=320x240:rate=25:duration=10"),
                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -194,10 +194,10 @@ QString IndexLastMp4()
 }
 
 // The same film with its index in front.
-QString IndexFirstMp4()
+QString indexFirstMp4()
 {
-    return testmedia::Clip(QStringLiteral("index-first.mp4"),
-                           {QStringLiteral("-i"), IndexLastMp4(), QStringLiteral("-c"),
+    return testmedia::clip(QStringLiteral("index-first.mp4"),
+                           {QStringLiteral("-i"), indexLastMp4(), QStringLiteral("-c"),
                             QStringLiteral("copy"), QStringLiteral("-movflags"),
                             QStringLiteral("+faststart")});
 }
@@ -271,15 +271,15 @@ protected:
     {
         WindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        Create();
-        ASSERT_NO_FATAL_FAILURE(Show());
+        create();
+        ASSERT_NO_FATAL_FAILURE(show());
     }
 
-    QLabel *ErrorText() { return control<QLabel>(form, "PlaybackErrorText"); }
+    QLabel *errorText() { return control<QLabel>(form, "PlaybackErrorText"); }
 
     // Plays through the window and waits until the engine has either loaded
     // the file or given up on it; answers whether it failed.
-    bool PlayAndSettle(const QString &path)
+    bool playAndSettle(const QString &path)
     {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
@@ -293,7 +293,7 @@ protected:
 
     // The caption names the file the window holds as current, and that file
     // is listed exactly once.
-    void ExpectCaptionAndListAgree(const QString &played)
+    void expectCaptionAndListAgree(const QString &played)
     {
         const QString current = form->controller()->currentFile();
         EXPECT_EQ(form->windowTitle(), QFileInfo(current).fileName() + TitleSuffix);
@@ -302,7 +302,7 @@ protected:
     }
 
     // The controls as Stop leaves them: nothing claims that a file plays.
-    void ExpectStoppedControls()
+    void expectStoppedControls()
     {
         EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible()) << "play button";
         EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible()) << "pause button";
@@ -315,11 +315,11 @@ protected:
 
     // A good file plays after whatever came before: it loads and its position
     // moves on, with no failure text left over.
-    void ExpectGoodFilePlays()
+    void expectGoodFilePlays()
     {
-        const QString good = testmedia::VideoWithAudio(10);
-        ASSERT_FALSE(PlayAndSettle(good)) << ErrorText()->text().toStdString();
-        EXPECT_TRUE(ErrorText()->text().isEmpty());
+        const QString good = testmedia::videoWithAudio(10);
+        ASSERT_FALSE(playAndSettle(good)) << errorText()->text().toStdString();
+        EXPECT_TRUE(errorText()->text().isEmpty());
         EXPECT_TRUE(control<QToolButton>(form, "SpeedButton9")->isVisible()) << "pause button";
         QSignalSpy moved(form->player(), &MpvPlayer::positionChanged);
         EXPECT_TRUE(QTest::qWaitFor(
@@ -328,7 +328,7 @@ protected:
     }
 
     // Whether the middle of the video area shows red on the screen.
-    bool VideoShowsRed()
+    bool videoShowsRed()
     {
         const QPoint middle = form->player()->mapToGlobal(form->player()->rect().center());
         const QColor colour =
@@ -354,18 +354,18 @@ TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
         const QString path = damaged.make(n);
         ASSERT_FALSE(path.isEmpty()) << "could not make damaged file " << n;
         watch.setDoing(QFileInfo(path).fileName());
-        const bool failed = PlayAndSettle(path);
-        ASSERT_NO_FATAL_FAILURE(ExpectCaptionAndListAgree(path));
+        const bool failed = playAndSettle(path);
+        ASSERT_NO_FATAL_FAILURE(expectCaptionAndListAgree(path));
         if (failed) {
             ++failures;
             kindsFailed.insert(n % DamagedFiles::Kinds);
             // The reason stands beside the name of the file it belongs to.
-            EXPECT_TRUE(ErrorText()->text().startsWith(
+            EXPECT_TRUE(errorText()->text().startsWith(
                 QStringLiteral("Cannot play %1: ").arg(QFileInfo(path).fileName())))
-                << ErrorText()->text().toStdString();
-            ExpectStoppedControls();
+                << errorText()->text().toStdString();
+            expectStoppedControls();
         } else {
-            EXPECT_TRUE(ErrorText()->text().isEmpty()) << ErrorText()->text().toStdString();
+            EXPECT_TRUE(errorText()->text().isEmpty()) << errorText()->text().toStdString();
         }
         if (HasFailure()) {
             FAIL() << "at damaged file " << n << ": " << path.toStdString();
@@ -379,7 +379,7 @@ TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
         EXPECT_TRUE(kindsFailed.count(kind)) << "kind " << kind << " was never reported";
     }
     watch.setDoing(QStringLiteral("the good file"));
-    ExpectGoodFilePlays();
+    expectGoodFilePlays();
     const qint64 gap = watch.largestGapMs();
     std::printf("%d damaged files, %d reported as failed; largest GUI-thread gap: %lld ms "
                 "(while playing %s)\n",
@@ -394,8 +394,8 @@ TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
 TEST_F(HostileMediaTest, AFileOverwrittenWhilePlayingLeavesNoPlayingControls)
 {
     const QString path = folder.filePath(QStringLiteral("overwritten.mkv"));
-    ASSERT_TRUE(QFile::copy(testmedia::VideoWithAudio(10), path));
-    ASSERT_FALSE(PlayAndSettle(path));
+    ASSERT_TRUE(QFile::copy(testmedia::videoWithAudio(10), path));
+    ASSERT_FALSE(playAndSettle(path));
     QSignalSpy moved(form->player(), &MpvPlayer::positionChanged);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !moved.isEmpty(); }, 15000));
     QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
@@ -406,13 +406,13 @@ TEST_F(HostileMediaTest, AFileOverwrittenWhilePlayingLeavesNoPlayingControls)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 20000));
     if (!failed.isEmpty()) {
         EXPECT_TRUE(
-            ErrorText()->text().startsWith(QStringLiteral("Cannot play overwritten.mkv: ")));
-        ExpectStoppedControls();
+            errorText()->text().startsWith(QStringLiteral("Cannot play overwritten.mkv: ")));
+        expectStoppedControls();
     } else {
         // At the end the player pauses itself.
         EXPECT_TRUE(form->player()->isPaused());
     }
-    ExpectGoodFilePlays();
+    expectGoodFilePlays();
 }
 
 // Names in many scripts and shapes: each plays, the engine opens that very
@@ -422,7 +422,7 @@ TEST_F(HostileMediaTest, AFileOverwrittenWhilePlayingLeavesNoPlayingControls)
 // back otherwise.
 TEST_F(HostileMediaTest, NamesPlayListAndSurviveThePlaylistFile)
 {
-    const QString clip = testmedia::VideoWithAudio(10);
+    const QString clip = testmedia::videoWithAudio(10);
     // Folders of 200 characters, deep enough to come near PATH_MAX (4096).
     QString deep = folder.path();
     while (deep.size() < 3800) {
@@ -463,7 +463,7 @@ TEST_F(HostileMediaTest, NamesPlayListAndSurviveThePlaylistFile)
     for (const auto &name : names) {
         SCOPED_TRACE(name.path.toStdString());
         ASSERT_TRUE(QFile::copy(clip, name.path));
-        EXPECT_FALSE(PlayAndSettle(name.path)) << ErrorText()->text().toStdString();
+        EXPECT_FALSE(playAndSettle(name.path)) << errorText()->text().toStdString();
         // The engine opened this very file, not a namesake or a stream.
         EXPECT_EQ(QFileInfo(form->player()->propertyString("path")).canonicalFilePath(),
                   QFileInfo(name.path).canonicalFilePath());
@@ -544,7 +544,7 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
     ASSERT_TRUE(cutBody.listen(QHostAddress::LocalHost));
     hangingUpAfter(cutBody, "HTTP/1.1 200 OK\r\nContent-Type: video/x-matroska\r\n"
                             "Content-Length: 1048576\r\nConnection: close\r\n\r\n" +
-                                readFileBytes(testmedia::VideoWithAudio(10)).left(4096));
+                                readFileBytes(testmedia::videoWithAudio(10)).left(4096));
 
     const auto url = [](quint16 port) {
         return QStringLiteral("http://127.0.0.1:%1/film.mkv").arg(port);
@@ -559,9 +559,9 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
         form->controller()->playFile(url(port));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 30000))
             << "no failure reported; ended " << ended.size() << " times";
-        EXPECT_EQ(ErrorText()->text(),
+        EXPECT_EQ(errorText()->text(),
                   QStringLiteral("Cannot play film.mkv: ") + failed.first().at(0).toString());
-        ExpectStoppedControls();
+        expectStoppedControls();
         EXPECT_EQ(form->windowTitle(), QStringLiteral("film.mkv") + TitleSuffix);
     }
 
@@ -574,9 +574,9 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
         form->controller()->playFile(url(cutBody.serverPort()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !ended.isEmpty(); }, 30000));
         if (!failed.isEmpty()) {
-            EXPECT_EQ(ErrorText()->text(),
+            EXPECT_EQ(errorText()->text(),
                       QStringLiteral("Cannot play film.mkv: ") + failed.first().at(0).toString());
-            ExpectStoppedControls();
+            expectStoppedControls();
         } else {
             EXPECT_TRUE(form->player()->isPaused()); // at its end
         }
@@ -588,14 +588,14 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.isEmpty(); }, 10000)) << "never connected";
     ASSERT_TRUE(form->controller()->isLoading());
     control<QToolButton>(form, "SpeedButton8")->click();
-    ExpectStoppedControls();
+    expectStoppedControls();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
         << "still waiting for the silent server";
 
     // And again, this time replaced by a good file without a Stop.
     form->controller()->playFile(url(silent.serverPort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return kept.size() > 1; }, 10000)) << "never connected";
-    ExpectGoodFilePlays();
+    expectGoodFilePlays();
 
     EXPECT_LT(watch.largestGapMs(), HangMs);
     qDeleteAll(kept);
@@ -608,30 +608,30 @@ TEST_F(HostileMediaTest, UnfriendlyAddressesLeaveTheWindowResponsive)
 // the file, so nothing of the film before is left to show.
 TEST_F(HostileMediaTest, AnAddressThatOpensButCannotBeReadSaysWhy)
 {
-    const QByteArray film = readFileBytes(IndexLastMp4());
+    const QByteArray film = readFileBytes(indexLastMp4());
     ASSERT_FALSE(film.isEmpty());
     ASSERT_GT(film.lastIndexOf("moov"), film.indexOf("mdat")) << "the index must come last";
     OneAnswerServer server(OneAnswerServer::wholeFile(film), true);
     ASSERT_TRUE(server.isListening());
 
-    ASSERT_FALSE(PlayAndSettle(testmedia::SolidColour(QStringLiteral("red"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return VideoShowsRed(); }, 10000)) << "no red film";
+    ASSERT_FALSE(playAndSettle(testmedia::solidColour(QStringLiteral("red"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return videoShowsRed(); }, 10000)) << "no red film";
 
     QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
     form->controller()->playFile(server.url(QStringLiteral("late.mp4")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000))
-        << "nothing said; the strip says \"" << ErrorText()->text().toStdString() << '"';
+        << "nothing said; the strip says \"" << errorText()->text().toStdString() << '"';
     EXPECT_GT(server.requests(), 0);
-    EXPECT_TRUE(ErrorText()->text().startsWith(
+    EXPECT_TRUE(errorText()->text().startsWith(
         QStringLiteral("Cannot play late.mp4: Cannot seek backward in linear streams")))
-        << ErrorText()->text().toStdString();
-    ExpectStoppedControls();
+        << errorText()->text().toStdString();
+    expectStoppedControls();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("late.mp4") + TitleSuffix);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
         << "the engine still holds the file";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !VideoShowsRed(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !videoShowsRed(); }, 5000))
         << "the picture of the film before stays";
-    ExpectGoodFilePlays();
+    expectGoodFilePlays();
 }
 
 // Servers that accept and then stop sending: at once, or after the start of
@@ -643,8 +643,8 @@ TEST_F(HostileMediaTest, AnAddressThatOpensButCannotBeReadSaysWhy)
 // turns up when the server hangs up afterwards.
 TEST_F(HostileMediaTest, AddressesThatStopSendingSayOpeningUntilStop)
 {
-    const QByteArray late = readFileBytes(IndexLastMp4());
-    const QByteArray early = readFileBytes(IndexFirstMp4());
+    const QByteArray late = readFileBytes(indexLastMp4());
+    const QByteArray early = readFileBytes(indexFirstMp4());
     ASSERT_FALSE(late.isEmpty());
     ASSERT_FALSE(early.isEmpty());
     ASSERT_LT(early.indexOf("moov"), early.indexOf("mdat")) << "the index must come first";
@@ -673,38 +673,38 @@ TEST_F(HostileMediaTest, AddressesThatStopSendingSayOpeningUntilStop)
         form->controller()->playFile(server.url(QStringLiteral("film.mp4")));
         const QString opening = QStringLiteral("Opening film.mp4\u2026");
         EXPECT_TRUE(form->controller()->isLoading());
-        EXPECT_EQ(item.fullscreen ? form->lastNotice() : ErrorText()->text(), opening);
+        EXPECT_EQ(item.fullscreen ? form->lastNotice() : errorText()->text(), opening);
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() > 0; }, 10000)) << "never asked";
         if (item.opens) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000));
-            EXPECT_TRUE(ErrorText()->text().isEmpty()) << ErrorText()->text().toStdString();
+            EXPECT_TRUE(errorText()->text().isEmpty()) << errorText()->text().toStdString();
         } else {
             // All that was sent has gone out, and the engine still waits and
             // the window still says so.
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.allSent(); }, 10000));
             EXPECT_TRUE(loaded.isEmpty());
             EXPECT_TRUE(form->controller()->isLoading());
-            EXPECT_EQ(ErrorText()->text(), opening);
+            EXPECT_EQ(errorText()->text(), opening);
         }
         if (item.fullscreen) {
             form->leaveFullscreen();
         }
         control<QToolButton>(form, "SpeedButton8")->click();
-        EXPECT_TRUE(ErrorText()->text().isEmpty()) << ErrorText()->text().toStdString();
+        EXPECT_TRUE(errorText()->text().isEmpty()) << errorText()->text().toStdString();
         if (item.opens) {
             // An open film stops as any film does: paused, at its start.
             EXPECT_TRUE(form->player()->isPaused());
             EXPECT_TRUE(control<QToolButton>(form, "SpeedButton1")->isVisible()) << "play button";
             EXPECT_FALSE(control<QToolButton>(form, "SpeedButton9")->isVisible()) << "pause button";
         } else {
-            ExpectStoppedControls();
+            expectStoppedControls();
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return form->player()->propertyFlag("idle-active"); }, 5000))
                 << "still waiting for the server";
         }
         server.hangUp();
         EXPECT_TRUE(failed.isEmpty());
-        ExpectGoodFilePlays();
+        expectGoodFilePlays();
     }
 }
 
@@ -745,8 +745,8 @@ TEST_F(HostileMediaTest, EngineProtocolsInNamesNeverReachTheEngine)
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         form->controller()->playFile(name);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !loaded.isEmpty() || !ErrorText()->text().isEmpty(); }, 20000));
-        EXPECT_EQ(ErrorText()->text(),
+            [&] { return !loaded.isEmpty() || !errorText()->text().isEmpty(); }, 20000));
+        EXPECT_EQ(errorText()->text(),
                   QStringLiteral("Cannot play %1: not a file or a supported address").arg(name));
         EXPECT_TRUE(loaded.isEmpty());
         expectUntouched();
@@ -763,30 +763,30 @@ TEST_F(HostileMediaTest, EngineProtocolsInNamesNeverReachTheEngine)
         SCOPED_TRACE(file.name);
         const QString path = folder.filePath(QLatin1String(file.name));
         ASSERT_TRUE(writeFileBytes(path, file.text));
-        PlayAndSettle(path);
+        playAndSettle(path);
         expectUntouched();
     }
     ::close(pair[0]);
-    ExpectGoodFilePlays();
+    expectGoodFilePlays();
 }
 
 // A name with a NUL byte would reach the engine cut at it, and the window
 // would show one file while another plays.
 TEST_F(HostileMediaTest, ANameHoldingANulByteIsRefusedNotCut)
 {
-    const QString clip = testmedia::VideoWithAudio(10);
+    const QString clip = testmedia::videoWithAudio(10);
     const QString name = clip + QChar(0) + QStringLiteral("/other/film.mkv");
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     form->controller()->playFile(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !ErrorText()->text().isEmpty(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !errorText()->text().isEmpty(); },
                                 20000));
     EXPECT_TRUE(loaded.isEmpty()) << "played "
                                   << form->player()->propertyString("path").toStdString();
-    EXPECT_EQ(ErrorText()->text(),
+    EXPECT_EQ(errorText()->text(),
               QStringLiteral("Cannot play %1\u2400/other/film.mkv: not a file or a supported "
                              "address")
                   .arg(clip));
-    ExpectGoodFilePlays();
+    expectGoodFilePlays();
 }
 
 // A name whose bytes are not UTF-8 (written on a system with another code
@@ -798,7 +798,7 @@ TEST_F(HostileMediaTest, ANameThatIsNotUtf8PlaysTheRealFile)
 {
     const QByteArray bytes = QFile::encodeName(folder.path()) + "/caf\xE9.mkv";
     {
-        const QByteArray clip = readFileBytes(testmedia::VideoWithAudio(10));
+        const QByteArray clip = readFileBytes(testmedia::videoWithAudio(10));
         const int out = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_NE(out, -1);
         ASSERT_EQ(::write(out, clip.constData(), size_t(clip.size())), clip.size());
@@ -806,7 +806,7 @@ TEST_F(HostileMediaTest, ANameThatIsNotUtf8PlaysTheRealFile)
     }
     const QString name =
         folder.path() + QStringLiteral("/caf") + QChar(0xDCE9) + QStringLiteral(".mkv");
-    EXPECT_FALSE(PlayAndSettle(name)) << ErrorText()->text().toStdString();
+    EXPECT_FALSE(playAndSettle(name)) << errorText()->text().toStdString();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("caf\uFFFD.mkv") + TitleSuffix);
     EXPECT_EQ(form->playlist().entries(), QStringList{name});
 

@@ -25,7 +25,7 @@ QString configPath()
 
 QString redClip()
 {
-    return testmedia::Clip(QStringLiteral("wayland-red.mkv"),
+    return testmedia::clip(QStringLiteral("wayland-red.mkv"),
                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("color=c=red:size=320x240:rate=25:duration=30"),
                             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
@@ -87,7 +87,7 @@ protected:
         // --debug opens the screenshot protocol.
         compositor.start(
             QStringLiteral("weston"),
-            Backend() + QStringList{QStringLiteral("--socket=") + Socket,
+            backend() + QStringList{QStringLiteral("--socket=") + Socket,
                                     QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
                                     QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
         ASSERT_TRUE(compositor.waitForStarted()) << "weston cannot be started";
@@ -97,7 +97,7 @@ protected:
         // Until its desktop is drawn the compositor shows red all over.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                const QImage shot = Screenshot();
+                const QImage shot = screenshot();
                 return !shot.isNull() && redPixels(shot) == 0;
             },
             30000))
@@ -118,12 +118,12 @@ protected:
         QFile::remove(configPath());
     }
 
-    virtual QStringList Backend() const
+    virtual QStringList backend() const
     {
         return {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-gl")};
     }
 
-    void Start(const QStringList &arguments)
+    void start(const QStringList &arguments)
     {
         player.setProcessEnvironment(environment);
         player.start(QStringLiteral(QUORVIN_PROGRAM), arguments);
@@ -132,7 +132,7 @@ protected:
 
     // A picture of the whole screen through the compositor's screenshot
     // protocol; null when none could be taken.
-    QImage Screenshot()
+    QImage screenshot()
     {
         QTemporaryDir folder;
         QProcess shooter;
@@ -151,13 +151,13 @@ protected:
 
     // Waits until the screen holds a red area of at least `least` pixels and
     // no more than `most` (the window's own area).
-    void ExpectRedVideo(const char *what, int least = 300 * 200, int most = 500 * 400)
+    void expectRedVideo(const char *what, int least = 300 * 200, int most = 500 * 400)
     {
         int seen = 0;
         QImage last;
         const bool red = QTest::qWaitFor(
             [&] {
-                last = Screenshot();
+                last = screenshot();
                 seen = last.isNull() ? 0 : redPixels(last);
                 return (seen >= least && seen <= most) || player.state() == QProcess::NotRunning;
             },
@@ -202,8 +202,8 @@ TEST_F(WaylandTest, EveryOutputShowsThePictureAndEndsSavingItsSettings)
             arguments << QStringLiteral("--renderer") << QLatin1String(item.renderer);
         }
         arguments << redClip();
-        ASSERT_NO_FATAL_FAILURE(Start(arguments));
-        ExpectRedVideo(what);
+        ASSERT_NO_FATAL_FAILURE(start(arguments));
+        expectRedVideo(what);
 
         ASSERT_EQ(player.state(), QProcess::Running) << "the program ended by itself";
         ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
@@ -232,9 +232,9 @@ TEST_F(WaylandTest, ThePictureFillsALargerWindow)
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("[Window]\nLeft=0\nTop=0\nWidth=1000\nHeight=800\n");
     }
-    ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
+    ASSERT_NO_FATAL_FAILURE(start({redClip()}));
     // The video area is about 1000 by 680; the 4:3 clip fills 900 by 675 of it.
-    ExpectRedVideo("larger", 800 * 600, 1000 * 800);
+    expectRedVideo("larger", 800 * 600, 1000 * 800);
     ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
     ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().constData();
@@ -244,15 +244,15 @@ TEST_F(WaylandTest, ThePictureFillsALargerWindow)
 // pixels of the bar a second in the default window, for each of its rows.
 TEST_F(WaylandTest, TheProgressFillGrowsAsTheClipPlays)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
-    ExpectRedVideo("progress");
-    const int before = whitePixels(Screenshot());
+    ASSERT_NO_FATAL_FAILURE(start({redClip()}));
+    expectRedVideo("progress");
+    const int before = whitePixels(screenshot());
     ASSERT_GT(before, 0) << "no progress bar on the screen";
     int after = before;
     QImage last;
     const bool grew = QTest::qWaitFor(
         [&] {
-            last = Screenshot();
+            last = screenshot();
             after = last.isNull() ? before : whitePixels(last);
             return before - after >= 40 * 10;
         },
@@ -267,9 +267,9 @@ TEST_F(WaylandTest, TheProgressFillGrowsAsTheClipPlays)
 // pressed there reach the program as a Wayland user's would.
 class WaylandKeysTest : public WaylandTest {
 protected:
-    QStringList Backend() const override { return {QStringLiteral("--backend=x11-backend.so")}; }
+    QStringList backend() const override { return {QStringLiteral("--backend=x11-backend.so")}; }
 
-    void Press(const char *key)
+    void press(const char *key)
     {
         QProcess xdotool;
         QProcessEnvironment keys = environment;
@@ -284,13 +284,13 @@ protected:
 // F fills the screen with the picture and Esc gives the window back its size.
 TEST_F(WaylandKeysTest, FullscreenAndBack)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({redClip()}));
-    ExpectRedVideo("windowed");
-    ASSERT_NO_FATAL_FAILURE(Press("f"));
+    ASSERT_NO_FATAL_FAILURE(start({redClip()}));
+    expectRedVideo("windowed");
+    ASSERT_NO_FATAL_FAILURE(press("f"));
     // The 4:3 clip on a 1280 by 1024 screen: 1280 by 960.
-    ExpectRedVideo("fullscreen", 1200 * 900, 1280 * 1024);
-    ASSERT_NO_FATAL_FAILURE(Press("Escape"));
-    ExpectRedVideo("back");
+    expectRedVideo("fullscreen", 1200 * 900, 1280 * 1024);
+    ASSERT_NO_FATAL_FAILURE(press("Escape"));
+    expectRedVideo("back");
     ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGTERM), 0);
     ASSERT_TRUE(player.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().constData();

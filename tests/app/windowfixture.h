@@ -48,21 +48,21 @@ protected:
 
     void TearDown() override
     {
-        Close();
+        close();
         QFile::remove(configFilePath());
     }
 
-    static void WriteConfig(const QByteArray &text)
+    static void writeConfig(const QByteArray &text)
     {
         QFile file(configFilePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
 
-    static QByteArray ReadConfig() { return readFileBytes(configFilePath()); }
+    static QByteArray readConfig() { return readFileBytes(configFilePath()); }
 
     // The window plays the file the program would take from this command line.
-    void Create(const QStringList &commandLine = {QStringLiteral("quorvin")},
+    void create(const QStringList &commandLine = {QStringLiteral("quorvin")},
                 std::unique_ptr<ConfigDialog> configDialog = {})
     {
         windows.emplace(createAppWindows(std::move(configDialog)));
@@ -71,7 +71,7 @@ protected:
         form->setStartFile(parseCommandLine(commandLine).file);
     }
 
-    void Show()
+    void show()
     {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -79,7 +79,7 @@ protected:
 
     // Plays a file through the window and waits until the window has taken
     // it in.
-    void PlayAndWait(const QString &clip)
+    void playAndWait(const QString &clip)
     {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         form->controller()->playFile(clip);
@@ -92,7 +92,7 @@ protected:
     }
 
     // Closes the window as a person does, which saves the settings.
-    void Close()
+    void close()
     {
         if (form) {
             form->close();

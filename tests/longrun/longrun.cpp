@@ -114,14 +114,14 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Create();
-        Show();
+        create();
+        show();
     }
 
     // Plays the clip and waits until the engine's clock moves in it.
-    void PlayUntilRunning(const QString &clip)
+    void playUntilRunning(const QString &clip)
     {
-        ASSERT_NO_FATAL_FAILURE(PlayAndWait(clip));
+        ASSERT_NO_FATAL_FAILURE(playAndWait(clip));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return form->player()->propertyDouble("time-pos") > 0.1; }, 15000))
             << "did not start playing";
@@ -131,8 +131,8 @@ protected:
 TEST_F(LongRunTest, PlayStopAndPlayAnother)
 {
     const int cycles = setting("QUORVIN_CYCLES", 1000);
-    const QStringList clips{testmedia::VideoWithAudio(10),
-                            testmedia::SolidColour(QStringLiteral("red")), testmedia::FourTracks()};
+    const QStringList clips{testmedia::videoWithAudio(10),
+                            testmedia::solidColour(QStringLiteral("red")), testmedia::fourTracks()};
     auto *stopButton = control<QToolButton>(form, "SpeedButton8");
     double afterFifty = 0;
     QElapsedTimer clock;
@@ -141,7 +141,7 @@ TEST_F(LongRunTest, PlayStopAndPlayAnother)
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         SCOPED_TRACE(cycle);
         const QString &clip = clips.at(cycle % clips.size());
-        ASSERT_NO_FATAL_FAILURE(PlayUntilRunning(clip));
+        ASSERT_NO_FATAL_FAILURE(playUntilRunning(clip));
         ASSERT_EQ(form->player()->fileName(), clip);
         stopButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->player()->isPlaying(); }, 15000))
@@ -176,9 +176,9 @@ TEST_F(LongRunTest, FileOpenDialogs)
     // Sanitized builds only: the live heap after the first and the last
     // cancelled dialog, by call stack.
     const bool profile = setting("QUORVIN_HEAP_PROFILE", 0) != 0;
-    const QStringList clips{testmedia::VideoWithAudio(10),
-                            testmedia::SolidColour(QStringLiteral("red"))};
-    ASSERT_NO_FATAL_FAILURE(PlayUntilRunning(clips.first()));
+    const QStringList clips{testmedia::videoWithAudio(10),
+                            testmedia::solidColour(QStringLiteral("red"))};
+    ASSERT_NO_FATAL_FAILURE(playUntilRunning(clips.first()));
     QAction *open = form->findChild<QAction *>(QStringLiteral("MenuItem2"));
     ASSERT_TRUE(open);
     QString choice; // empty: cancel
@@ -293,9 +293,9 @@ TEST_F(SoakTest, RandomUseLosesNothing)
     const bool verbose = setting("QUORVIN_SOAK_VERBOSE", 0) != 0;
     random.seed(static_cast<std::mt19937::result_type>(seed));
 
-    const QStringList clips{testmedia::SixTracks(), testmedia::FourTracks(),
-                            testmedia::VideoWithAudio(10)};
-    const QString subtitles = testmedia::SubtitleFile(QStringLiteral("Soak"));
+    const QStringList clips{testmedia::sixTracks(), testmedia::fourTracks(),
+                            testmedia::videoWithAudio(10)};
+    const QString subtitles = testmedia::subtitleFile(QStringLiteral("Soak"));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString listFile = folder.filePath(QStringLiteral("soak.qpl"));
@@ -345,7 +345,7 @@ TEST_F(SoakTest, RandomUseLosesNothing)
         return control<QToolButton>(form, "SpeedButton1")->isVisibleTo(form);
     };
 
-    ASSERT_NO_FATAL_FAILURE(PlayUntilRunning(clips.first()));
+    ASSERT_NO_FATAL_FAILURE(playUntilRunning(clips.first()));
     expected.add(clips.first());
 
     std::map<QString, int> done;
@@ -360,7 +360,7 @@ TEST_F(SoakTest, RandomUseLosesNothing)
             name = QStringLiteral("play another file");
             {
                 const QString clip = pick(clips);
-                ASSERT_NO_FATAL_FAILURE(PlayAndWait(clip));
+                ASSERT_NO_FATAL_FAILURE(playAndWait(clip));
                 expected.add(clip);
             }
             break;
@@ -504,8 +504,8 @@ TEST_F(SoakTest, RandomUseLosesNothing)
 
     // Closing writes the place the window was given and the engine's volume.
     const int volume = qRound(form->player()->propertyDouble("volume"));
-    Close();
-    const QByteArray text = ReadConfig();
+    close();
+    const QByteArray text = readConfig();
     EXPECT_TRUE(text.contains(windowSection(windowed))) << text.constData();
     EXPECT_TRUE(text.contains(QStringLiteral("[Audio]\nVolume=%1").arg(volume).toUtf8()))
         << text.constData();

@@ -57,7 +57,7 @@ TEST(ProgramRestarts, EachStartPlaysAndEachCloseSaves)
         return ok ? value : 100;
     }();
     std::printf("QUORVIN_RESTARTS=%d\n", restarts);
-    const QString clip = testmedia::Clip(
+    const QString clip = testmedia::clip(
         QStringLiteral("restart-red.mkv"),
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
          QStringLiteral("color=c=red:size=320x240:rate=25:duration=30"), QStringLiteral("-c:v"),

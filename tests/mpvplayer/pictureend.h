@@ -36,7 +36,7 @@ inline void run(MpvPlayer &player, Way way)
     switch (way) {
     case Way::AudioOnlyFile: {
         QSignalSpy loaded(&player, &MpvPlayer::fileLoaded);
-        player.play(testmedia::AudioOnly(30));
+        player.play(testmedia::audioOnly(30));
         ASSERT_TRUE(loaded.wait(15000)) << "the audio file did not load";
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mpvplayer_testaccess.h"
 #include "shownplayer.h"
 #include "threadevent.h"
 
@@ -12,7 +13,7 @@
 class PlayerTest : public ShownPlayerTest {
 protected:
     // Plays a file and waits until the engine has loaded it.
-    void PlayAndWait(const QString &file, int32_t startMs = 0)
+    void playAndWait(const QString &file, int32_t startMs = 0)
     {
         QSignalSpy loaded(player.get(), &MpvPlayer::fileLoaded);
         player->play(file, startMs);
@@ -24,8 +25,21 @@ protected:
         ASSERT_TRUE(loaded.wait(15000)) << "the file did not load";
     }
 
-    template <typename Predicate> static bool WaitFor(Predicate predicate, int ms = 10000)
+    template <typename Predicate> static bool waitFor(Predicate predicate, int ms = 10000)
     {
         return QTest::qWaitFor(predicate, ms);
     }
+
+    // Counts in restarts the engine's reports that playback started again
+    // after a load or a seek: a paused picture then stands where it stays.
+    void countRestarts()
+    {
+        MpvPlayerTestAccess::setEventHook(*player, [this](const mpv_event &event) {
+            if (event.event_id == MPV_EVENT_PLAYBACK_RESTART) {
+                ++restarts;
+            }
+        });
+    }
+
+    int restarts = 0;
 };

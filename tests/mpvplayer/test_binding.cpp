@@ -2,6 +2,7 @@
 // the binding finds. Stand-in libraries from tests/fakes play engines that are
 // missing, incomplete or misbehaving; the installed libmpv plays the real one.
 #include "libmpv_binding.h"
+#include "mpvplayer_testaccess.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,7 +26,7 @@ constexpr const char *RealLibrary = "libmpv.so.2";
 // makes up itself, so the player can be seen to pass the engine's own code on.
 constexpr int32_t FakeInitError = MPV_ERROR_EVENT_QUEUE_FULL;
 
-QString FakeEngine(const char *name)
+QString fakeEngine(const char *name)
 {
     return QStringLiteral(QUORVIN_FAKE_ENGINE_DIR "/lib%1.so").arg(QLatin1String(name));
 }
@@ -33,7 +34,7 @@ QString FakeEngine(const char *name)
 const QString MissingLibrary = QStringLiteral(QUORVIN_FAKE_ENGINE_DIR "/libfake_mpv_absent.so");
 
 // The slots that hold an address, by name; empty while the table is clear.
-std::string FilledSlots()
+std::string filledSlots()
 {
     std::string filled;
 #define QUORVIN_TEST_FILLED(name, required)                                                        \
@@ -45,7 +46,7 @@ std::string FilledSlots()
 }
 
 // The required slots that hold no address; empty after a successful load.
-std::string EmptyRequiredSlots()
+std::string emptyRequiredSlots()
 {
     std::string empty;
 #define QUORVIN_TEST_EMPTY(name, required)                                                         \
@@ -63,7 +64,7 @@ struct LoaderHandleCloser {
 using LoaderHandle = std::unique_ptr<void, LoaderHandleCloser>;
 
 // True while the file is mapped into the process, whoever opened it.
-bool IsMapped(const QString &file)
+bool isMapped(const QString &file)
 {
     const LoaderHandle probe(dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD));
     return probe != nullptr;
@@ -91,7 +92,7 @@ public:
         }
     }
 
-    bool IsValid() const { return m_calls && m_reset; }
+    bool isValid() const { return m_calls && m_reset; }
     // -1 for a name the stand-in does not count.
     int operator()(const char *name) const { return m_calls ? m_calls(name) : -1; }
 
@@ -114,7 +115,7 @@ public:
     ScopedLocale(const ScopedLocale &) = delete;
     ScopedLocale &operator=(const ScopedLocale &) = delete;
 
-    bool Applied() const { return m_applied; }
+    bool applied() const { return m_applied; }
 
 private:
     std::string m_saved;
@@ -122,7 +123,7 @@ private:
 };
 
 // Names a row of a case table in the test's name.
-template <typename Case> std::string CaseLabel(const ::testing::TestParamInfo<Case> &tested)
+template <typename Case> std::string caseLabel(const ::testing::TestParamInfo<Case> &tested)
 {
     return tested.param.label;
 }
@@ -136,20 +137,20 @@ protected:
 
     void TearDown() override
     {
-        if (isLibMpvLoaded() || !FilledSlots().empty()) {
-            ADD_FAILURE() << "the test left the binding loaded; slots: " << FilledSlots();
-            ForceUnloaded();
+        if (isLibMpvLoaded() || !filledSlots().empty()) {
+            ADD_FAILURE() << "the test left the binding loaded; slots: " << filledSlots();
+            forceUnloaded();
         }
     }
 
 private:
-    static void ForceUnloaded()
+    static void forceUnloaded()
     {
         unloadLibMpv();
         if (isLibMpvLoaded()) {
             // The binding's own handle no longer releases: replace it with a
             // library no test keeps a second reference to, then release that.
-            loadLibMpv(FakeEngine("fake_mpv_create_null"));
+            loadLibMpv(fakeEngine("fake_mpv_create_null"));
             unloadLibMpv();
         }
     }
@@ -186,42 +187,42 @@ void PrintTo(const EngineCase &c, std::ostream *os)
 
 class EngineCaseTest : public BindingTest, public ::testing::WithParamInterface<EngineCase> {
 protected:
-    static QString File()
+    static QString file()
     {
-        return GetParam().library ? FakeEngine(GetParam().library) : MissingLibrary;
+        return GetParam().library ? fakeEngine(GetParam().library) : MissingLibrary;
     }
 };
 
 TEST_P(EngineCaseTest, LoadAnswersAndFillsTheTableOnlyOnSuccess)
 {
     const EngineCase &c = GetParam();
-    EXPECT_EQ(loadLibMpv(File()), c.load);
+    EXPECT_EQ(loadLibMpv(file()), c.load);
     if (c.load == 0) {
         EXPECT_TRUE(isLibMpvLoaded());
-        EXPECT_EQ(EmptyRequiredSlots(), "");
+        EXPECT_EQ(emptyRequiredSlots(), "");
         EXPECT_EQ(libmpv.mpv_create_client != nullptr, c.createClient);
         unloadLibMpv();
     } else {
         // A refused library must not leave half a table behind.
         EXPECT_FALSE(isLibMpvLoaded());
-        EXPECT_EQ(FilledSlots(), "");
+        EXPECT_EQ(filledSlots(), "");
     }
     EXPECT_FALSE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), "");
+    EXPECT_EQ(filledSlots(), "");
 }
 
 TEST_P(EngineCaseTest, CheckAnswersAndLeavesTheBindingUnloaded)
 {
-    EXPECT_EQ(checkLibMpv(File()), GetParam().check);
+    EXPECT_EQ(checkLibMpv(file()), GetParam().check);
     EXPECT_FALSE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), "");
+    EXPECT_EQ(filledSlots(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Binding, EngineCaseTest, ::testing::ValuesIn(EngineCases),
-                         CaseLabel<EngineCase>);
+                         caseLabel<EngineCase>);
 
 // The rows with a library to count calls in.
-std::vector<EngineCase> StandInCases()
+std::vector<EngineCase> standInCases()
 {
     std::vector<EngineCase> cases;
     for (const EngineCase &c : EngineCases) {
@@ -238,17 +239,17 @@ TEST_P(EngineCallsTest, CheckDestroysEveryHandleItCreates)
 {
     const EngineCase &c = GetParam();
     {
-        const FakeEngineCalls calls(File());
-        ASSERT_TRUE(calls.IsValid());
-        checkLibMpv(File());
+        const FakeEngineCalls calls(file());
+        ASSERT_TRUE(calls.isValid());
+        checkLibMpv(file());
         EXPECT_EQ(calls("mpv_create"), c.creates);
         EXPECT_EQ(calls("mpv_initialize"), c.initializes);
         EXPECT_EQ(calls("mpv_terminate_destroy"), c.destroys);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Binding, EngineCallsTest, ::testing::ValuesIn(StandInCases()),
-                         CaseLabel<EngineCase>);
+INSTANTIATE_TEST_SUITE_P(Binding, EngineCallsTest, ::testing::ValuesIn(standInCases()),
+                         caseLabel<EngineCase>);
 
 // --- Releasing.
 
@@ -257,16 +258,16 @@ using BindingStateTest = BindingTest;
 TEST_F(BindingStateTest, CheckOnALoadedBindingAnswersWithoutTryingTheEngine)
 {
     // This library would answer -3 if it were tried.
-    const QString file = FakeEngine("fake_mpv_init_fails");
+    const QString file = fakeEngine("fake_mpv_init_fails");
     ASSERT_EQ(loadLibMpv(file), 0);
     {
         const FakeEngineCalls calls(file);
-        ASSERT_TRUE(calls.IsValid());
+        ASSERT_TRUE(calls.isValid());
         EXPECT_EQ(checkLibMpv(file), 0);
         EXPECT_EQ(calls("mpv_create"), 0);
         // It did not load the library, so it must not release it either.
         EXPECT_TRUE(isLibMpvLoaded());
-        EXPECT_EQ(EmptyRequiredSlots(), "");
+        EXPECT_EQ(emptyRequiredSlots(), "");
     }
     unloadLibMpv();
 }
@@ -276,7 +277,7 @@ TEST_F(BindingStateTest, UnloadOnAnUnloadedBindingOnlyEmptiesTheSlots)
     libmpv.mpv_free = [](void *) {};
     unloadLibMpv();
     EXPECT_FALSE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), "");
+    EXPECT_EQ(filledSlots(), "");
 }
 
 // The binding keeps a library that a second load replaced, because an engine
@@ -288,13 +289,13 @@ TEST_F(BindingStateTest, SecondLoadKeepsTheFirstLibraryMappedAfterUnload)
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("libfake_mpv_copy.so"));
-    ASSERT_TRUE(QFile::copy(FakeEngine("fake_mpv_full"), file));
+    ASSERT_TRUE(QFile::copy(fakeEngine("fake_mpv_full"), file));
     ASSERT_EQ(loadLibMpv(file), 0);
     ASSERT_EQ(loadLibMpv(file), 0);
     unloadLibMpv();
     EXPECT_FALSE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), "");
-    EXPECT_TRUE(IsMapped(file));
+    EXPECT_EQ(filledSlots(), "");
+    EXPECT_TRUE(isMapped(file));
 }
 
 // --- The installed engine.
@@ -304,7 +305,7 @@ class RealEngineTest : public BindingTest, public ::testing::WithParamInterface<
 TEST_P(RealEngineTest, Loads)
 {
     EXPECT_EQ(loadLibMpv(QString::fromLatin1(GetParam())), 0);
-    EXPECT_EQ(EmptyRequiredSlots(), "");
+    EXPECT_EQ(emptyRequiredSlots(), "");
     EXPECT_NE(libmpv.mpv_create_client, nullptr);
     unloadLibMpv();
 }
@@ -315,7 +316,7 @@ TEST_P(RealEngineTest, CheckSucceedsUnderANonCNumericLocale)
 {
     // Spelt as the system lists it: libmpv takes "C.UTF-8" as "C", but not this.
     const ScopedLocale locale("C.utf8");
-    ASSERT_TRUE(locale.Applied());
+    ASSERT_TRUE(locale.applied());
     const QString file = QString::fromLatin1(GetParam());
     {
         ASSERT_EQ(loadLibMpv(file), 0);
@@ -360,7 +361,7 @@ protected:
         BindingTest::TearDown();
     }
 
-    static void UseLibrary(const QString &file) { qputenv(LibraryVariable, file.toLocal8Bit()); }
+    static void useLibrary(const QString &file) { qputenv(LibraryVariable, file.toLocal8Bit()); }
 
 private:
     bool m_wasSet = false;
@@ -377,12 +378,12 @@ TEST_F(PlayerLibraryTest, TheVariableChoosesTheLibraryAndEmptyMeansTheDefault)
     const Choice choices[] = {
         {false, QString(), QString::fromLatin1(RealLibrary)},
         {true, QString(), QString::fromLatin1(RealLibrary)},
-        {true, FakeEngine("fake_mpv_full"), FakeEngine("fake_mpv_full")},
+        {true, fakeEngine("fake_mpv_full"), fakeEngine("fake_mpv_full")},
     };
     for (const Choice &choice : choices) {
         SCOPED_TRACE(choice.value.toStdString());
         if (choice.set) {
-            UseLibrary(choice.value);
+            useLibrary(choice.value);
         } else {
             qunsetenv(LibraryVariable);
         }
@@ -395,55 +396,55 @@ TEST_F(PlayerLibraryTest, TheVariableChoosesTheLibraryAndEmptyMeansTheDefault)
 
 TEST_F(PlayerLibraryTest, TheLastPlayerToGoUnloadsTheLibrary)
 {
-    UseLibrary(FakeEngine("fake_mpv_full"));
+    useLibrary(fakeEngine("fake_mpv_full"));
     auto first = std::make_unique<MpvPlayer>();
     auto second = std::make_unique<MpvPlayer>();
     ASSERT_EQ(first->lastError(), 0);
     ASSERT_EQ(second->lastError(), 0);
-    const std::string allSlots = FilledSlots();
+    const std::string allSlots = filledSlots();
     ASSERT_FALSE(allSlots.empty());
 
     first.reset();
     EXPECT_TRUE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), allSlots);
+    EXPECT_EQ(filledSlots(), allSlots);
     second.reset();
     EXPECT_FALSE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), "");
+    EXPECT_EQ(filledSlots(), "");
 }
 
 TEST_F(PlayerLibraryTest, APlayerWithoutAnEngineHandleLeavesTheLibraryToTheOthers)
 {
-    UseLibrary(FakeEngine("fake_mpv_create_null"));
+    useLibrary(fakeEngine("fake_mpv_create_null"));
     MpvPlayer keeping;
     MpvPlayer failing;
     failing.play(QStringLiteral("clip.mkv"));
     EXPECT_EQ(failing.lastError(), -18);
     EXPECT_TRUE(isLibMpvLoaded());
-    EXPECT_NE(FilledSlots(), "");
+    EXPECT_NE(filledSlots(), "");
 }
 
 TEST_F(PlayerLibraryTest, MissingLibraryIsReportedAndPlayStartsNothing)
 {
-    UseLibrary(MissingLibrary);
+    useLibrary(MissingLibrary);
     MpvPlayer player;
     EXPECT_EQ(player.lastError(), -20);
     EXPECT_FALSE(player.isLibraryAvailable());
     EXPECT_EQ(player.lastError(), -20);
     player.play(QStringLiteral("missing.mkv"));
     EXPECT_FALSE(player.isInitialized());
-    EXPECT_EQ(player.handle(), nullptr);
+    EXPECT_EQ(MpvPlayerTestAccess::handle(player), nullptr);
 }
 
 TEST_F(PlayerLibraryTest, NoEngineHandleUnloadsTheLibrary)
 {
-    UseLibrary(FakeEngine("fake_mpv_create_null"));
+    useLibrary(fakeEngine("fake_mpv_create_null"));
     MpvPlayer player;
     ASSERT_EQ(player.lastError(), 0);
     player.play(QStringLiteral("clip.mkv"));
     EXPECT_EQ(player.lastError(), -18);
     EXPECT_FALSE(player.isInitialized());
     EXPECT_FALSE(isLibMpvLoaded());
-    EXPECT_EQ(FilledSlots(), "");
+    EXPECT_EQ(filledSlots(), "");
     // With the library gone a second attempt must stay a quiet no-op.
     player.play(QStringLiteral("clip.mkv"));
     EXPECT_FALSE(player.isInitialized());
@@ -451,16 +452,16 @@ TEST_F(PlayerLibraryTest, NoEngineHandleUnloadsTheLibrary)
 
 TEST_F(PlayerLibraryTest, FailedInitializeDestroysTheHandleAndKeepsTheCode)
 {
-    const QString file = FakeEngine("fake_mpv_init_fails");
-    UseLibrary(file);
+    const QString file = fakeEngine("fake_mpv_init_fails");
+    useLibrary(file);
     MpvPlayer player;
     {
         const FakeEngineCalls calls(file);
-        ASSERT_TRUE(calls.IsValid());
+        ASSERT_TRUE(calls.isValid());
         player.play(QStringLiteral("clip.mkv"));
         EXPECT_FALSE(player.isInitialized());
         EXPECT_EQ(player.lastError(), FakeInitError);
-        EXPECT_EQ(player.handle(), nullptr);
+        EXPECT_EQ(MpvPlayerTestAccess::handle(player), nullptr);
         EXPECT_EQ(calls("mpv_create"), 1);
         EXPECT_EQ(calls("mpv_terminate_destroy"), 1);
         // A file is loaded only into a running engine.
@@ -470,10 +471,10 @@ TEST_F(PlayerLibraryTest, FailedInitializeDestroysTheHandleAndKeepsTheCode)
 
 TEST_F(PlayerLibraryTest, NeverPlayedPlayerMakesNoEngineCall)
 {
-    const QString file = FakeEngine("fake_mpv_full");
-    UseLibrary(file);
+    const QString file = fakeEngine("fake_mpv_full");
+    useLibrary(file);
     const FakeEngineCalls calls(file);
-    ASSERT_TRUE(calls.IsValid());
+    ASSERT_TRUE(calls.isValid());
     {
         const MpvPlayer player;
         ASSERT_EQ(player.lastError(), 0);

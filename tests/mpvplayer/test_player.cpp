@@ -4,8 +4,6 @@
 #include "playbackmath.h"
 #include "playerfixture.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -29,7 +27,7 @@ TEST_F(PlayerTest, StartsUnderANonCNumericLocale)
     ASSERT_NE(name, nullptr) << "the test environment names no locale";
     ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is not installed";
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     EXPECT_TRUE(player->isInitialized());
     // The engine's numbers still read as numbers.
     EXPECT_DOUBLE_EQ(player->fps(), 25.0);
@@ -38,7 +36,7 @@ TEST_F(PlayerTest, StartsUnderANonCNumericLocale)
 
 TEST_F(PlayerTest, StartupOptionsReachTheEngine)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     const struct {
         const char *name;
         const char *value;
@@ -76,7 +74,7 @@ TEST_F(PlayerTest, FlagOptionsFollowTheDefaults)
                                "cursor-autohide=no",   "vo=gpu,x11",
                                "gpu-api=opengl",       "audio-fallback-to-null=yes"};
 
-    player->play(testmedia::VideoWithAudio());
+    player->play(testmedia::videoWithAudio());
     EXPECT_EQ(player->appliedOptions(), defaults + QStringList{"sub=no"} + platform);
 }
 
@@ -85,7 +83,7 @@ TEST_F(PlayerTest, FlagOptionsWhenAllThreeAreOff)
     player->setAutoStartPlayback(false);
     player->setAutoLoadSubtitle(false);
     player->setKeepAspect(false);
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     const QStringList applied = player->appliedOptions();
     const qsizetype flags = player->options().size();
     EXPECT_EQ(applied.mid(flags, 3), QStringList({"pause", "sub=no", "keepaspect=no"}));
@@ -114,8 +112,8 @@ TEST_F(PlayerTest, LogMessagesArriveAtTheRequestedLevel)
 {
     player->setLogLevel(LogLevel::Info);
     QSignalSpy messages(player.get(), &MpvPlayer::logMessage);
-    PlayAndWait(testmedia::VideoWithAudio());
-    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+    playAndWait(testmedia::videoWithAudio());
+    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
     bool sawInfo = false;
     for (const QList<QVariant> &message : messages) {
         const QString level = message.at(1).toString();
@@ -128,13 +126,13 @@ TEST_F(PlayerTest, LogMessagesArriveAtTheRequestedLevel)
 
 TEST_F(PlayerTest, RendererModeIsIgnoredWhileRunning)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     player->setRendererMode(RenderMode::SDL);
     EXPECT_EQ(player->rendererMode(), RenderMode::Embedding);
 
     // The engine quitting stops it; then the mode can change again.
     player->sendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
+    ASSERT_TRUE(waitFor([&] { return !player->isInitialized(); }));
     player->setRendererMode(RenderMode::SDL);
     EXPECT_EQ(player->rendererMode(), RenderMode::SDL);
     player->setRendererMode(RenderMode::Embedding);
@@ -172,7 +170,7 @@ TEST_F(PlayerTest, NotRunningDefaults)
 
 TEST_F(PlayerTest, CommandWords)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     player->setPropertyDouble("no-such-property", 1.0);
     const int32_t before = player->lastError();
     ASSERT_NE(before, 0);
@@ -188,7 +186,7 @@ TEST_F(PlayerTest, CommandWords)
 
 TEST_F(PlayerTest, PauseResumeAndStop)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     QSignalSpy paused(player.get(), &MpvPlayer::paused);
     QSignalSpy played(player.get(), &MpvPlayer::played);
     QSignalSpy stopped(player.get(), &MpvPlayer::stopped);
@@ -212,7 +210,7 @@ TEST_F(PlayerTest, PauseResumeAndStop)
     EXPECT_EQ(stopped.size(), 1);
     // Within one frame (25 fps), as the other seek tests: the stop's seek to
     // the start may land on the first frame rather than the exact time.
-    EXPECT_TRUE(WaitFor([&] { return player->positionMs() < 40; }))
+    EXPECT_TRUE(waitFor([&] { return player->positionMs() < 40; }))
         << "position " << player->positionMs();
 }
 
@@ -231,18 +229,18 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
         QString clip;
     } clips[] = {
         {"mp4 with AAC",
-         testmedia::Clip(QStringLiteral("end-aac.mp4"),
+         testmedia::clip(QStringLiteral("end-aac.mp4"),
                          lavfi(video) + lavfi(tone) +
                              QStringList{"-c:v", "mpeg4", "-c:a", "aac", "-shortest"})},
-        {"mp3", testmedia::Clip(QStringLiteral("end-tone.mp3"),
+        {"mp3", testmedia::clip(QStringLiteral("end-tone.mp3"),
                                 lavfi(tone) + QStringList{"-c:a", "libmp3lame"})},
-        {"mkv, video only", testmedia::Clip(QStringLiteral("end-video.mkv"),
+        {"mkv, video only", testmedia::clip(QStringLiteral("end-video.mkv"),
                                             lavfi(video) + QStringList{"-c:v", "mpeg4"})},
-        {"mkv with audio", testmedia::VideoWithAudio(2)},
+        {"mkv with audio", testmedia::videoWithAudio(2)},
     };
     // Standing at the end: the engine says so and the player has paused.
     const auto atTheEnd = [&] {
-        return WaitFor(
+        return waitFor(
             [&] { return player->propertyFlag(mpvprop::EofReached) && player->isPaused(); }, 15000);
     };
     // What the engine says of its playback, for a failure to show.
@@ -256,7 +254,7 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
     };
     // Started again: the rewind has taken the engine away from its end.
     const auto startedAgain = [&] {
-        return WaitFor([&] {
+        return waitFor([&] {
             return !player->propertyFlag(mpvprop::EofReached) && player->positionMs() < 1000;
         });
     };
@@ -287,52 +285,64 @@ TEST_F(PlayerTest, ResumeAtTheEndStartsAgain)
 // The engine's report that a file has ended reaches the player through its
 // event queue, so a play pressed at the very moment the file ends can come
 // before that report. The report is stale by the time it arrives: the file
-// plays on from the start and no end is announced.
+// plays on from the start and no end is announced. The play is pressed as the
+// engine's own report arrives, just before the player reads it.
 TEST_F(PlayerTest, AnEndReportArrivingAfterThePlayRestartDoesNotStopIt)
 {
     const QString clip =
-        testmedia::Clip(QStringLiteral("end-video.mkv"),
+        testmedia::clip(QStringLiteral("end-video.mkv"),
                         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                          QStringLiteral("testsrc2=size=160x120:rate=25:duration=2"),
                          QStringLiteral("-c:v"), QStringLiteral("mpeg4")});
     ASSERT_FALSE(clip.isEmpty());
-    PlayAndWait(clip);
+    playAndWait(clip);
     QSignalSpy ended(player.get(), &MpvPlayer::fileEnded);
-    // Wait for the end without running the event loop, so the report of it
-    // stays queued, as it does on a busy machine.
-    const QDeadlineTimer deadline(15000);
-    while (!(player->propertyFlag(mpvprop::EofReached) &&
-             player->propertyString("pause") == QStringLiteral("yes")) &&
-           !deadline.hasExpired()) {
-        QThread::msleep(20);
-    }
-    ASSERT_FALSE(deadline.hasExpired()) << "the end was not reached";
-    QThread::msleep(200); // time for the engine to queue its report
-    player->resume(false);
-    QTest::qWait(1000);
+    // Reports of the end that reached the player after the restart.
+    int staleReports = 0;
+    bool restarted = false;
+    MpvPlayerTestAccess::setEventHook(*player, [&](const mpv_event &event) {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (event.event_id != MPV_EVENT_PROPERTY_CHANGE ||
+            qstrcmp(property->name, mpvprop::EofReached) != 0 ||
+            property->format != MPV_FORMAT_FLAG || *static_cast<const int *>(property->data) != 1) {
+            return;
+        }
+        if (!restarted) {
+            restarted = true;
+            player->resume(false);
+        }
+        ++staleReports;
+    });
+    ASSERT_TRUE(waitFor([&] { return restarted; }, 15000)) << "the end was not reached";
+    EXPECT_GE(staleReports, 1);
+    EXPECT_TRUE(waitFor([&] { return player->positionMs() > 200; }))
+        << "the restarted file does not play";
     EXPECT_EQ(player->propertyString("pause"), QStringLiteral("no"));
     EXPECT_TRUE(ended.isEmpty());
-    EXPECT_GT(player->positionMs(), 200) << "the restarted file does not play";
 }
 
 TEST_F(PlayerTest, SeekSpeedAndVolume)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    countRestarts();
+    playAndWait(testmedia::videoWithAudio());
+    ASSERT_TRUE(waitFor([&] { return restarts > 0; })) << "the file never started playing";
     player->setPaused(true);
+    restarts = 0;
     player->setPositionMs(1500);
     // Within one frame (25 fps): a seek made while the engine still settles
     // after loading may land on the frame rather than the exact time.
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(waitFor([&] {
         return std::abs(player->propertyDouble(mpvprop::TimePos) - 1.5) <= 0.04;
     })) << player->propertyDouble(mpvprop::TimePos);
-    // The engine may still step to the frame there; seek on from where it settles.
-    QTest::qWait(300);
+    // The engine may still step to the frame there; seek on from where it
+    // settles, once it has shown the picture there.
+    ASSERT_TRUE(waitFor([&] { return restarts > 0; })) << "the seek never completed";
     const int32_t from = player->positionMs();
     player->seek(2000, false);
-    EXPECT_TRUE(WaitFor([&] { return std::abs(player->positionMs() - (from + 2000)) <= 40; }))
+    EXPECT_TRUE(waitFor([&] { return std::abs(player->positionMs() - (from + 2000)) <= 40; }))
         << player->positionMs() << " after seeking 2000 on from " << from;
     player->seek(-10000, false); // before the start: the engine goes to the first frame
-    EXPECT_TRUE(WaitFor([&] { return player->positionMs() < 40; })) << player->positionMs();
+    EXPECT_TRUE(waitFor([&] { return player->positionMs() < 40; })) << player->positionMs();
 
     const struct {
         uint16_t percent;
@@ -358,16 +368,16 @@ TEST_F(PlayerTest, SeekSpeedAndVolume)
 // build stops the test at the first such write).
 TEST_F(PlayerTest, AShortMultichannelFileEndsAtEverySpeed)
 {
-    const QString blip = testmedia::MultichannelBlip();
-    const QString clip = testmedia::VideoWithAudio(2);
+    const QString blip = testmedia::multichannelBlip();
+    const QString clip = testmedia::videoWithAudio(2);
     for (const uint16_t percent : {25, 50, 75, 100, 125, 150, 200, 300, 400}) {
         SCOPED_TRACE(percent);
-        PlayAndWait(clip);
+        playAndWait(clip);
         player->setSpeed(percent);
         // Twice: the second start is a format change after an end of file.
         for (int round = 0; round < 2; ++round) {
-            PlayAndWait(blip);
-            ASSERT_TRUE(WaitFor([&] { return player->propertyFlag(mpvprop::EofReached); }))
+            playAndWait(blip);
+            ASSERT_TRUE(waitFor([&] { return player->propertyFlag(mpvprop::EofReached); }))
                 << "the blip did not end";
         }
         EXPECT_DOUBLE_EQ(player->propertyDouble(mpvprop::Speed), percent / 100.0);
@@ -379,8 +389,8 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
 {
     // Video alone: the tests' null sound device stalls playback after a seek
     // made while it plays, which is what the loop does at B.
-    PlayAndWait(
-        testmedia::Clip(QStringLiteral("loop-video.mkv"),
+    playAndWait(
+        testmedia::clip(QStringLiteral("loop-video.mkv"),
                         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                          QStringLiteral("testsrc2=size=160x120:rate=25:duration=5"),
                          QStringLiteral("-c:v"), QStringLiteral("mpeg4")}));
@@ -390,7 +400,7 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
         player->setPaused(true);
         player->setAbLoop(0, 0, 0);
         player->setPositionMs(0);
-        ASSERT_TRUE(WaitFor([&] { return player->positionMs() < 500; }));
+        ASSERT_TRUE(waitFor([&] { return player->positionMs() < 500; }));
 
         player->setAbLoop(1000, 2000, count);
         EXPECT_DOUBLE_EQ(player->propertyDouble("ab-loop-a"), 1.0);
@@ -402,7 +412,7 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
         int returns = 0;
         int32_t last = -1;
         int32_t furthest = 0;
-        WaitFor(
+        waitFor(
             [&] {
                 const int32_t position = player->positionMs();
                 if (last >= 1500 && position < 1500) {
@@ -429,7 +439,7 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
 
 TEST_F(PlayerTest, OptionTextsSplitAtTheFirstEquals)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     player->applyOption(QStringLiteral("vf=")); // empty value
     EXPECT_EQ(player->lastError(), 0);
     EXPECT_EQ(option(*player, "vf"), QString());
@@ -439,24 +449,24 @@ TEST_F(PlayerTest, OptionTextsSplitAtTheFirstEquals)
 
 TEST_F(PlayerTest, MediaInformationAndTracks)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     EXPECT_EQ(player->videoWidth(), 320);
     EXPECT_EQ(player->videoHeight(), 240);
     EXPECT_DOUBLE_EQ(player->fps(), 25.0);
     EXPECT_NEAR(player->durationMs(), 10000, 50); // the audio may run a frame longer
-    EXPECT_EQ(player->fileName(), testmedia::VideoWithAudio());
+    EXPECT_EQ(player->fileName(), testmedia::videoWithAudio());
 
     // The engine refuses an empty path too, with an error: an empty path must
     // not reach it at all, so the last result stays the success before.
     player->setVolume(50);
     ASSERT_EQ(player->lastError(), 0);
-    player->selectTrack(3, 1); // not a kind: nothing
-    player->addTrack(3, testmedia::AudioOnly());
-    player->addTrack(1, QString());
+    player->selectTrack(TrackKind::Unknown, 1); // not a kind to select: nothing
+    EXPECT_EQ(player->addTrack(TrackKind::Unknown, testmedia::audioOnly()), -4);
+    EXPECT_EQ(player->addTrack(TrackKind::Audio, QString()), -4);
     EXPECT_EQ(player->lastError(), 0) << "a command reached the engine";
     player->updateTrackList();
     EXPECT_EQ(player->lastTrackIndex(), 1);
-    player->addTrack(1, testmedia::AudioOnly());
+    EXPECT_EQ(player->addTrack(TrackKind::Audio, testmedia::audioOnly()), 0);
     EXPECT_EQ(player->lastError(), 0);
     player->updateTrackList();
     EXPECT_EQ(player->lastTrackIndex(), 2);
@@ -464,11 +474,11 @@ TEST_F(PlayerTest, MediaInformationAndTracks)
 
 TEST_F(PlayerTest, StopEngineTwiceIsHarmless)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     player->sendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
-    EXPECT_EQ(player->handle(), nullptr);
-    EXPECT_EQ(player->eventThread(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return !player->isInitialized(); }));
+    EXPECT_EQ(MpvPlayerTestAccess::handle(*player), nullptr);
+    EXPECT_EQ(MpvPlayerTestAccess::eventThread(*player), nullptr);
     EXPECT_TRUE(player->trackList().empty());
     EXPECT_TRUE(player->fileName().isEmpty());
     player.reset(); // the destructor's stopEngine finds nothing to do
@@ -483,17 +493,17 @@ TEST_F(PlayerTest, AnotherPlayerGoingAwayLeavesThisOneWorking)
     other->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
     QSignalSpy otherLoaded(other.get(), &MpvPlayer::fileLoaded);
-    other->play(testmedia::VideoWithAudio());
+    other->play(testmedia::videoWithAudio());
     ASSERT_TRUE(otherLoaded.wait(15000)) << "the other player's file did not load";
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
 
     other.reset();
     // The clip lasts 10 s; its sound runs a few milliseconds longer.
     EXPECT_NEAR(player->durationMs(), 10000, 100);
     player->seek(4000, true);
-    EXPECT_TRUE(WaitFor([&] { return player->positionMs() >= 4000; }))
+    EXPECT_TRUE(waitFor([&] { return player->positionMs() >= 4000; }))
         << "position " << player->positionMs();
     // Its events still arrive: pausing is reported back by the engine.
     player->setPaused(true);
-    EXPECT_TRUE(WaitFor([&] { return player->isPaused(); }));
+    EXPECT_TRUE(waitFor([&] { return player->isPaused(); }));
 }

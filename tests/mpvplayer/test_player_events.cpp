@@ -16,12 +16,13 @@ TEST_F(PlayerTest, StartPositionIsAppliedBeforeFileLoaded)
         player->setPositionMs(2000);
     });
     player->setAutoStartPlayback(false); // keeps the position still while we look
-    PlayAndWait(testmedia::VideoWithAudio(), 5000);
+    playAndWait(testmedia::videoWithAudio(), 5000);
     EXPECT_EQ(startSeen, 0);
     EXPECT_EQ(player->startPosition(), 0);
     // (The engine settles a few milliseconds off, on its frame and sound.)
-    EXPECT_TRUE(WaitFor([&] { return std::abs(player->positionMs() - 2000) <= 40; }))
+    EXPECT_TRUE(waitFor([&] { return std::abs(player->positionMs() - 2000) <= 40; }))
         << player->positionMs();
+    // A fixed time on purpose: it checks that no later seek moves the position.
     QTest::qWait(300);
     EXPECT_NEAR(player->positionMs(), 2000, 40) << "a later seek to the start position";
 }
@@ -29,44 +30,45 @@ TEST_F(PlayerTest, StartPositionIsAppliedBeforeFileLoaded)
 TEST_F(PlayerTest, PlayingToTheEndPausesThenReportsTheEnd)
 {
     QStringList order;
-    int32_t endParam = -1;
+    EndReason endReason = EndReason::Stopped;
     QObject::connect(player.get(), &MpvPlayer::paused, [&]() { order << QStringLiteral("pause"); });
-    QObject::connect(player.get(), &MpvPlayer::fileEnded, [&](int32_t param) {
+    QObject::connect(player.get(), &MpvPlayer::fileEnded, [&](EndReason reason) {
         order << QStringLiteral("end");
-        endParam = param;
+        endReason = reason;
     });
-    PlayAndWait(testmedia::VideoWithAudio(2));
-    ASSERT_TRUE(WaitFor([&] { return order.contains(QStringLiteral("end")); }, 15000));
+    playAndWait(testmedia::videoWithAudio(2));
+    ASSERT_TRUE(waitFor([&] { return order.contains(QStringLiteral("end")); }, 15000));
     EXPECT_EQ(order, QStringList({"pause", "end"}));
-    EXPECT_EQ(endParam, 0);
+    EXPECT_EQ(endReason, EndReason::EndOfFile);
     EXPECT_TRUE(player->isPaused());
 
     // Seeking away from the end turns the flag back to 0, which raises nothing.
     // Within one frame (25 fps): a seek from the held last frame may land on
     // the first frame rather than the exact time.
     player->setPositionMs(0);
-    ASSERT_TRUE(WaitFor([&] { return player->positionMs() < 40; }))
+    ASSERT_TRUE(waitFor([&] { return player->positionMs() < 40; }))
         << "position " << player->positionMs();
+    // A fixed time on purpose: it checks that leaving the end raises nothing.
     QTest::qWait(300);
     EXPECT_EQ(order.size(), 2);
 }
 
 TEST_F(PlayerTest, EngineQuitTearsDownAndANewPlayStartsAgain)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     // A mark only this engine instance carries. (The handle's address cannot
     // tell instances apart: a new one may well be allocated where the old was.)
     player->applyOption(QStringLiteral("title=first engine"));
     ASSERT_EQ(player->propertyString("title"), QStringLiteral("first engine"));
     player->sendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
-    EXPECT_EQ(player->handle(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return !player->isInitialized(); }));
+    EXPECT_EQ(MpvPlayerTestAccess::handle(*player), nullptr);
     EXPECT_EQ(player->positionMs(), 0);
     EXPECT_EQ(player->propertyString("title"), QString());
 
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     EXPECT_TRUE(player->isInitialized());
-    EXPECT_NE(player->handle(), nullptr);
+    EXPECT_NE(MpvPlayerTestAccess::handle(*player), nullptr);
     EXPECT_NE(player->propertyString("title"), QStringLiteral("first engine"))
         << "the old engine is still in use";
     // The new engine starts the file from its beginning (it may already have
@@ -76,36 +78,42 @@ TEST_F(PlayerTest, EngineQuitTearsDownAndANewPlayStartsAgain)
 
 TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
 {
-    QList<int32_t> reported;
+    QList<qint64> reported;
     QObject::connect(player.get(), &MpvPlayer::positionChanged,
-                     [&](int32_t position) { reported << position; });
+                     [&](qint64 positionMs) { reported << positionMs; });
+    // Settled: the engine has shown the picture after the load or seek, and
+    // the ticks have reported where it stands.
+    const auto settled = [&] {
+        return restarts > 0 && !reported.isEmpty() && reported.last() == player->positionMs();
+    };
+    countRestarts();
     player->setAutoStartPlayback(false);
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     // Paused at the first frame: once it shows, the ticks report nothing more.
-    ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
-    QTest::qWait(500);
-    const int32_t still = reported.last();
+    ASSERT_TRUE(waitFor(settled));
+    const qint64 still = reported.last();
     reported.clear();
+    // A fixed time on purpose: it checks that a player standing still reports
+    // nothing.
     QTest::qWait(500);
     EXPECT_TRUE(reported.isEmpty());
 
     // A seek moves a paused player: the ticks see it.
+    restarts = 0;
     player->setPositionMs(3000);
     // (The engine lands on the frame there, a few milliseconds off.)
-    ASSERT_TRUE(
-        WaitFor([&] { return !reported.isEmpty() && std::abs(reported.last() - 3000) < 40; }));
+    ASSERT_TRUE(waitFor([&] { return settled() && std::abs(reported.last() - 3000) < 40; }));
     reported.clear();
+    restarts = 0;
     player->setPositionMs(0);
-    ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
-    QTest::qWait(500);
-    const int32_t stillAgain = reported.last();
-    EXPECT_EQ(stillAgain, still);
+    ASSERT_TRUE(waitFor(settled));
+    EXPECT_EQ(reported.last(), still);
     reported.clear();
 
     // The same position in a new file is reported again.
-    PlayAndWait(testmedia::VideoWithAudio());
-    QTest::qWait(500);
-    ASSERT_FALSE(reported.isEmpty());
+    restarts = 0;
+    playAndWait(testmedia::videoWithAudio());
+    ASSERT_TRUE(waitFor(settled));
     EXPECT_EQ(reported.last(), still);
 }
 
@@ -117,22 +125,22 @@ TEST_F(PlayerTest, ReconfigurationRefreshesTracksBeforeItIsRaised)
                      [&]() { tracksAtVideo = player->lastTrackIndex(); });
     QObject::connect(player.get(), &MpvPlayer::audioReconfigured,
                      [&]() { tracksAtAudio = player->lastTrackIndex(); });
-    PlayAndWait(testmedia::FourTracks());
-    ASSERT_TRUE(WaitFor([&] { return tracksAtVideo != -2 && tracksAtAudio != -2; }));
+    playAndWait(testmedia::fourTracks());
+    ASSERT_TRUE(waitFor([&] { return tracksAtVideo != -2 && tracksAtAudio != -2; }));
     EXPECT_EQ(tracksAtVideo, 3);
     EXPECT_EQ(tracksAtAudio, 3);
 }
 
 TEST_F(PlayerTest, TrackListOfARealFile)
 {
-    PlayAndWait(testmedia::FourTracks());
+    playAndWait(testmedia::fourTracks());
     player->updateTrackList();
     ASSERT_EQ(player->lastTrackIndex(), 3);
     const TrackList &tracks = player->trackList();
-    EXPECT_EQ(tracks[0].kind, 0);
-    EXPECT_EQ(tracks[1].kind, 1);
-    EXPECT_EQ(tracks[2].kind, 1);
-    EXPECT_EQ(tracks[3].kind, 2);
+    EXPECT_EQ(tracks[0].kind, TrackKind::Video);
+    EXPECT_EQ(tracks[1].kind, TrackKind::Audio);
+    EXPECT_EQ(tracks[2].kind, TrackKind::Audio);
+    EXPECT_EQ(tracks[3].kind, TrackKind::Subtitle);
     EXPECT_EQ(player->trackKindName(3), QStringLiteral("Subtitle"));
     EXPECT_EQ(player->trackTitle(1), QStringLiteral("Default"));
     EXPECT_EQ(player->trackTitle(2), QStringLiteral("Commentary"));
@@ -150,20 +158,20 @@ TEST_F(PlayerTest, TrackListOfARealFile)
     EXPECT_TRUE(player->trackList()[2].selected);
 
     player->sendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
+    ASSERT_TRUE(waitFor([&] { return !player->isInitialized(); }));
     EXPECT_EQ(player->lastTrackIndex(), -1);
 }
 
 TEST_F(PlayerTest, SeekEventsCarryThePosition)
 {
-    QList<int32_t> seeks;
+    QList<qint64> seeks;
     QObject::connect(player.get(), &MpvPlayer::seeked,
-                     [&](int32_t position) { seeks << position; });
+                     [&](qint64 positionMs) { seeks << positionMs; });
     player->setAutoStartPlayback(false);
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     seeks.clear();
     player->setPositionMs(4000);
-    ASSERT_TRUE(WaitFor([&] { return !seeks.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !seeks.isEmpty(); }));
     // The event carries the position the engine reports when it announces the
     // seek; with sound it may already stand on the first audio frame after the
     // target (seen: 4011), so one video frame (40 ms at 25 fps) of slack.
@@ -173,21 +181,21 @@ TEST_F(PlayerTest, SeekEventsCarryThePosition)
 
 TEST_F(PlayerTest, AsyncRepliesCarryTheirId)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     QSignalSpy gets(player.get(), &MpvPlayer::getReplied);
     QSignalSpy sets(player.get(), &MpvPlayer::setReplied);
     QSignalSpy commands(player.get(), &MpvPlayer::commandReplied);
     double volume = -1;
     QObject::connect(player.get(), &MpvPlayer::getReplied,
-                     [&](int32_t, int32_t error, mpv_event_property *property) {
-                         if (error == 0 && property && property->format == MPV_FORMAT_DOUBLE) {
-                             volume = *static_cast<double *>(property->data);
+                     [&](int, int error, const QVariant &value) {
+                         if (error == 0 && value.typeId() == QMetaType::Double) {
+                             volume = value.toDouble();
                          }
                      });
     player->setPropertyDouble(mpvprop::Volume, 64.0, 7);
     EXPECT_EQ(player->propertyDouble(mpvprop::Volume, 8), 0.0);
     player->sendCommand({QStringLiteral("seek"), 1}, 9);
-    ASSERT_TRUE(WaitFor([&] { return !gets.isEmpty() && !sets.isEmpty() && !commands.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !gets.isEmpty() && !sets.isEmpty() && !commands.isEmpty(); }));
     EXPECT_EQ(sets.first().at(0).toInt(), 7);
     EXPECT_EQ(gets.first().at(0).toInt(), 8);
     EXPECT_EQ(commands.first().at(0).toInt(), 9);

@@ -15,7 +15,7 @@ namespace {
 // reach the end.
 QString longRedClip()
 {
-    return testmedia::Clip(QStringLiteral("solid-red-60s.mkv"),
+    return testmedia::clip(QStringLiteral("solid-red-60s.mkv"),
                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("color=c=red:size=320x240:rate=25:duration=60"),
                             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
@@ -42,8 +42,8 @@ protected:
     QStringList engineFilterNames()
     {
         mpv_node node{};
-        if (libmpv.mpv_get_property(player->handle(), mpvprop::VideoFilters, MPV_FORMAT_NODE,
-                                    &node) != 0) {
+        if (libmpv.mpv_get_property(MpvPlayerTestAccess::handle(*player), mpvprop::VideoFilters,
+                                    MPV_FORMAT_NODE, &node) != 0) {
             return {QStringLiteral("<unreadable>")};
         }
         QStringList names;
@@ -61,7 +61,7 @@ protected:
     bool framesKeepComing(double seconds)
     {
         const double from = player->propertyDouble(mpvprop::TimePos);
-        return WaitFor([&] { return player->propertyDouble(mpvprop::TimePos) >= from + seconds; },
+        return waitFor([&] { return player->propertyDouble(mpvprop::TimePos) >= from + seconds; },
                        20000);
     }
 
@@ -103,14 +103,14 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
                      [&](const QString &prefix, const QString &, const QString &text) {
                          errors << (prefix + QStringLiteral(": ") + text.trimmed());
                      });
-    PlayAndWait(longRedClip());
+    playAndWait(longRedClip());
     ASSERT_TRUE(framesKeepComing(0.2)) << playbackState();
     QStringList refused;
     for (int bit = 0; bit < videofilters::PresetCount; ++bit) {
         const auto &preset = videofilters::presets[static_cast<size_t>(bit)];
         const QString label = QStringLiteral("bit %1 (%2)").arg(bit).arg(preset.name);
         errors.clear();
-        const int32_t answer = player->setFilters(uint32_t{1} << bit);
+        const int32_t answer = player->setFilters(FilterPresets::fromInt(uint32_t{1} << bit));
         if (answer != 0) {
             // Reported by name: a preset this engine build lacks is a finding.
             refused << QStringLiteral("%1: %2").arg(label).arg(answer);
@@ -121,7 +121,8 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
         EXPECT_TRUE(framesKeepComing(0.3))
             << label.toStdString() << " stopped the video: " << playbackState();
         const QString shot = directory.filePath(QStringLiteral("bit%1.png").arg(bit));
-        EXPECT_EQ(player->takeScreenshot(shot, 1), 0) << label.toStdString();
+        EXPECT_EQ(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), 0)
+            << label.toStdString();
         EXPECT_FALSE(QImage(shot).isNull()) << label.toStdString() << " left no frame to save";
         EXPECT_TRUE(errors.isEmpty())
             << label.toStdString() << ": " << errors.join(QStringLiteral("; ")).toStdString();
@@ -132,26 +133,26 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
 
 TEST_F(VideoToolsTest, ChainIsReplacedWholeAndMaskZeroEmptiesIt)
 {
-    PlayAndWait(longRedClip());
-    ASSERT_EQ(player->setFilters(0x0084), 0);
+    playAndWait(longRedClip());
+    ASSERT_EQ(player->setFilters(FilterPreset::Sharpen | FilterPreset::Vintage), 0);
     EXPECT_EQ(engineFilterNames(), QStringList({"convolution", "curves"}));
-    ASSERT_EQ(player->setFilters(0x1000), 0);
+    ASSERT_EQ(player->setFilters(FilterPreset::SmartBlur), 0);
     EXPECT_EQ(engineFilterNames(), QStringList({"smartblur"}));
     // Bits above 15 select nothing.
-    ASSERT_EQ(player->setFilters(0x10000), 0);
+    ASSERT_EQ(player->setFilters(FilterPresets::fromInt(0x10000)), 0);
     EXPECT_EQ(engineFilterNames(), QStringList());
-    EXPECT_EQ(player->filters(), 0u);
-    ASSERT_EQ(player->setFilters(0x0003), 0);
-    ASSERT_EQ(player->setFilters(0), 0);
+    EXPECT_EQ(player->filters().toInt(), 0u);
+    ASSERT_EQ(player->setFilters(FilterPreset::HorizontalFlip | FilterPreset::VerticalFlip), 0);
+    ASSERT_EQ(player->setFilters({}), 0);
     EXPECT_EQ(engineFilterNames(), QStringList());
     EXPECT_TRUE(framesKeepComing(0.3)) << playbackState();
 }
 
 TEST_F(VideoToolsTest, PresetsChosenBeforeTheFirstFileReachTheEngine)
 {
-    EXPECT_EQ(player->setFilters(0x0003), 0);
-    EXPECT_EQ(player->filters(), 0x0003u);
-    PlayAndWait(longRedClip());
+    EXPECT_EQ(player->setFilters(FilterPreset::HorizontalFlip | FilterPreset::VerticalFlip), 0);
+    EXPECT_EQ(player->filters().toInt(), 0x0003u);
+    playAndWait(longRedClip());
     EXPECT_EQ(engineFilterNames(), QStringList({"hflip", "vflip"}));
     EXPECT_TRUE(framesKeepComing(0.3)) << playbackState();
 }
@@ -164,12 +165,12 @@ class ScreenshotTest : public VideoToolsTest, public ::testing::WithParamInterfa
 
 TEST_P(ScreenshotTest, WritesAPngOfTheVideo)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
     const QString output = QString::fromLatin1(GetParam());
     if (!output.isEmpty()) {
         player->applyOption(QStringLiteral("vo=") + output);
         ASSERT_EQ(player->lastError(), 0);
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             return player->propertyString("current-vo") == output &&
                    player->propertyFlag("vo-configured");
         })) << playbackState();
@@ -179,12 +180,15 @@ TEST_P(ScreenshotTest, WritesAPngOfTheVideo)
     // engine which output it took.
     const bool x11 = player->propertyString("current-vo") == QLatin1String("x11");
     const struct {
-        int32_t mode;
+        ScreenshotMode mode;
         const char *what;
         bool written;
-    } modes[] = {{0, "with subtitles", true}, {1, "video alone", true}, {2, "window", !x11}};
+    } modes[] = {{ScreenshotMode::WithSubtitles, "with subtitles", true},
+                 {ScreenshotMode::VideoOnly, "video alone", true},
+                 {ScreenshotMode::Window, "window", !x11}};
     for (const auto &item : modes) {
-        const QString shot = directory.filePath(QStringLiteral("mode%1.png").arg(item.mode));
+        const QString shot =
+            directory.filePath(QStringLiteral("mode%1.png").arg(static_cast<int>(item.mode)));
         const int32_t answer = player->takeScreenshot(shot, item.mode);
         EXPECT_EQ(player->lastError(), answer) << item.what;
         if (!item.written) {
@@ -211,22 +215,22 @@ TEST_F(VideoToolsTest, ScreenshotFailuresAreAnswered)
 {
     // Made before anything plays: a clip made meanwhile could outlast the
     // first file, whose end pauses the player for the next one too.
-    const QString audio = testmedia::AudioOnly(10);
-    const QString red = testmedia::SolidColour(QStringLiteral("red"));
+    const QString audio = testmedia::audioOnly(10);
+    const QString red = testmedia::solidColour(QStringLiteral("red"));
     const QString shot = directory.filePath(QStringLiteral("shot.png"));
-    EXPECT_EQ(player->takeScreenshot(shot, 1), -3);
+    EXPECT_EQ(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), -3);
     EXPECT_EQ(player->lastError(), -3);
 
-    PlayAndWait(audio);
-    EXPECT_LT(player->takeScreenshot(shot, 1), 0) << "no video";
+    playAndWait(audio);
+    EXPECT_LT(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), 0) << "no video";
     EXPECT_FALSE(QFile::exists(shot));
 
-    PlayAndWait(red);
-    ASSERT_TRUE(WaitFor([&] { return player->propertyFlag("vo-configured"); })) << playbackState();
+    playAndWait(red);
+    ASSERT_TRUE(waitFor([&] { return player->propertyFlag("vo-configured"); })) << playbackState();
     const QString missing = directory.filePath(QStringLiteral("missing/shot.png"));
-    EXPECT_LT(player->takeScreenshot(missing, 1), 0) << "folder missing";
+    EXPECT_LT(player->takeScreenshot(missing, ScreenshotMode::VideoOnly), 0) << "folder missing";
     EXPECT_FALSE(QFile::exists(missing));
     // The frame was there: the folder alone made the shot fail.
-    EXPECT_EQ(player->takeScreenshot(shot, 1), 0);
+    EXPECT_EQ(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), 0);
     EXPECT_TRUE(isPng(shot));
 }

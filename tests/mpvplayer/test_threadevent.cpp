@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,12 +22,12 @@ struct FakeQueue {
     std::mutex lock;
     std::vector<int> pending;
 
-    void Push(int value)
+    void push(int value)
     {
         std::lock_guard guard(lock);
         pending.push_back(value);
     }
-    std::vector<int> Drain()
+    std::vector<int> drain()
     {
         std::lock_guard guard(lock);
         return std::exchange(pending, {});
@@ -48,7 +50,7 @@ TEST(ThreadEvent, BurstFromManyThreadsIsHandledExactlyOnce)
         ++runs;
         onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         EXPECT_EQ(sender, &events);
-        for (int value : queue.Drain()) {
+        for (int value : queue.drain()) {
             ++seen[static_cast<size_t>(value)];
         }
     });
@@ -57,7 +59,7 @@ TEST(ThreadEvent, BurstFromManyThreadsIsHandledExactlyOnce)
     for (int p = 0; p < producers; ++p) {
         threads.emplace_back([&, p] {
             for (int i = 0; i < perProducer; ++i) {
-                queue.Push(p * perProducer + i);
+                queue.push(p * perProducer + i);
                 events.wakeUp();
             }
         });
@@ -70,7 +72,9 @@ TEST(ThreadEvent, BurstFromManyThreadsIsHandledExactlyOnce)
         std::lock_guard guard(queue.lock);
         return queue.pending.empty();
     }));
-    QTest::qWait(50); // let any runs still queued execute
+    // A fixed time on purpose: runs still queued execute now, and none of them
+    // may hand an event over a second time.
+    QTest::qWait(50);
     EXPECT_TRUE(onMainThread);
     EXPECT_GE(runs, 1);
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -78,25 +82,78 @@ TEST(ThreadEvent, BurstFromManyThreadsIsHandledExactlyOnce)
     }
 }
 
+// The lost wake-up: the worker consumes the signal as it wakes and must not
+// reset it after posting. The posted run may drain the queue before the
+// worker waits again, and a producer that signals in between must bring one
+// more run, or its event waits until some later event wakes the worker.
+TEST(ThreadEvent, AWakeUpGivenWhileTheRunDrainsIsNotLost)
+{
+    FakeQueue queue;
+    std::vector<int> seen;
+    EngineEventThread events(true);
+    events.setHandler([&](EngineEventThread *) {
+        for (int value : queue.drain()) {
+            seen.push_back(value);
+        }
+    });
+    // Holds the worker after its first post, before it waits again. Shared:
+    // the worker outlives this test by its last cycle.
+    struct Hold {
+        std::atomic<int> posts{0};
+        std::atomic<bool> held{false};
+        QSemaphore release;
+    };
+    const auto hold = std::make_shared<Hold>();
+    events.worker()->setAfterPostHook([hold] {
+        if (hold->posts.fetch_add(1) == 0) {
+            hold->held = true;
+            hold->release.tryAcquire(1, 10000);
+        }
+    });
+    events.start();
+    queue.push(1);
+    events.wakeUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->held.load(); }));
+    // The posted run drains the queue while the worker stands between its post
+    // and its next wait; then the producer signals again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == std::vector<int>{1}; }));
+    queue.push(2);
+    events.wakeUp();
+    hold->release.release();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return seen == std::vector<int>{1, 2};
+        },
+        5000))
+        << "the second event was never handed over";
+    EXPECT_EQ(hold->posts.load(), 2);
+}
+
 TEST(ThreadEvent, RunPostedBeforeDestructionNeverReachesTheHandler)
 {
     int runs = 0;
-    {
-        EngineEventThread events(false);
+    // Waits, without running the main thread's queue, until the worker has
+    // posted its run. Shared: the worker outlives this test by its last cycle.
+    const auto postedRun = [&](EngineEventThread &events) {
+        const auto posted = std::make_shared<QSemaphore>();
+        events.worker()->setAfterPostHook([posted] { posted->release(); });
         events.setHandler([&](EngineEventThread *) { ++runs; });
+        events.start();
         events.wakeUp();
-        // Give the worker time to post, but do not let the main thread run it.
-        QThread::msleep(50);
+        return posted->tryAcquire(1, 5000);
+    };
+    {
+        EngineEventThread events(true);
+        ASSERT_TRUE(postedRun(events));
         events.setHandler(nullptr);
     }
     {
-        EngineEventThread events(false);
-        events.setHandler([&](EngineEventThread *) { ++runs; });
-        events.wakeUp();
-        QThread::msleep(50);
+        EngineEventThread events(true);
+        ASSERT_TRUE(postedRun(events));
         // Destroyed with the handler still set: the run is withdrawn or finds
         // no owner.
     }
+    // A fixed time on purpose: it checks that no run reaches a handler.
     QTest::qWait(100);
     EXPECT_EQ(runs, 0);
 }
@@ -106,8 +163,10 @@ TEST(ThreadEvent, DestroyingWhileTheWorkerSleepsReturnsAndTheWorkerEnds)
     auto events = std::make_unique<EngineEventThread>(false);
     QPointer<EngineEventWorker> worker = events->worker();
     ASSERT_TRUE(QTest::qWaitFor([&] { return worker->isRunning(); }));
-    QThread::msleep(20); // asleep in its wait
-    events.reset();      // must not block on the worker
+    // Most likely asleep in its wait by now; the destruction must not block on
+    // the worker wherever it stands, so no condition is waited for here.
+    QThread::msleep(20);
+    events.reset(); // must not block on the worker
     // The worker wakes, ends its cycle and frees itself.
     EXPECT_TRUE(QTest::qWaitFor([&] { return worker.isNull(); }, 5000));
 }
@@ -118,6 +177,7 @@ TEST(ThreadEvent, CreatedSuspendedWaitsForStart)
     EngineEventThread events(true);
     events.setHandler([&](EngineEventThread *) { ++runs; });
     events.wakeUp();
+    // A fixed time on purpose: it checks that nothing runs before the start.
     QTest::qWait(50);
     EXPECT_FALSE(events.worker()->isRunning());
     EXPECT_EQ(runs, 0);

@@ -1,7 +1,8 @@
 // The track-list reader on hand-built engine nodes.
+#include "tracklistreader.h"
+
 #include <gtest/gtest.h>
 #include <list>
-#include <mpvplayer/tracklist.h>
 #include <string>
 #include <vector>
 
@@ -15,21 +16,21 @@ public:
         mpv_node value;
     };
 
-    static mpv_node Text(const char *text)
+    static mpv_node text(const char *text)
     {
         mpv_node node{};
         node.format = MPV_FORMAT_STRING;
         node.u.string = const_cast<char *>(text);
         return node;
     }
-    static mpv_node Int(int64_t value)
+    static mpv_node int64(int64_t value)
     {
         mpv_node node{};
         node.format = MPV_FORMAT_INT64;
         node.u.int64 = value;
         return node;
     }
-    static mpv_node Flag(int value)
+    static mpv_node flag(int value)
     {
         mpv_node node{};
         node.format = MPV_FORMAT_FLAG;
@@ -37,7 +38,7 @@ public:
         return node;
     }
 
-    mpv_node Map(const std::vector<Pair> &pairs)
+    mpv_node map(const std::vector<Pair> &pairs)
     {
         auto &keys = m_keys.emplace_back();
         auto &values = m_values.emplace_back();
@@ -45,17 +46,17 @@ public:
             keys.push_back(const_cast<char *>(pair.key));
             values.push_back(pair.value);
         }
-        return List(MPV_FORMAT_NODE_MAP, values, keys.data());
+        return list(MPV_FORMAT_NODE_MAP, values, keys.data());
     }
 
-    mpv_node Array(const std::vector<mpv_node> &entries)
+    mpv_node array(const std::vector<mpv_node> &entries)
     {
         auto &values = m_values.emplace_back(entries);
-        return List(MPV_FORMAT_NODE_ARRAY, values, nullptr);
+        return list(MPV_FORMAT_NODE_ARRAY, values, nullptr);
     }
 
 private:
-    mpv_node List(mpv_format format, std::vector<mpv_node> &values, char **keys)
+    mpv_node list(mpv_format format, std::vector<mpv_node> &values, char **keys)
     {
         auto &list = m_lists.emplace_back();
         list.num = static_cast<int>(values.size());
@@ -78,28 +79,30 @@ private:
 TEST(TrackList, ReadsEveryKnownKey)
 {
     NodeBuilder b;
-    const mpv_node node = b.Array({
-        b.Map({{"id", b.Int(1)},
-               {"type", b.Text("video")},
-               {"codec", b.Text("mpeg4")},
-               {"decoder-desc", b.Text("MPEG-4 part 2")},
-               {"selected", b.Flag(1)}}),
-        b.Map({{"id", b.Int(2)},
-               {"type", b.Text("audio")},
-               {"title", b.Text("Commentary")},
-               {"lang", b.Text("eng")},
-               {"demux-channels", b.Text("stereo")},
-               {"unknown-key", b.Int(5)},
-               {"selected", b.Flag(0)}}),
-        b.Map({{"type", b.Text("sub")}, {"id", b.Int(3)}}),
-        b.Map({{"type", b.Text("attachment")}, {"id", b.Int(4)}}),
+    const mpv_node node = b.array({
+        b.map({{"id", b.int64(1)},
+               {"type", b.text("video")},
+               {"codec", b.text("mpeg4")},
+               {"decoder-desc", b.text("MPEG-4 part 2")},
+               {"selected", b.flag(1)}}),
+        b.map({{"id", b.int64(2)},
+               {"type", b.text("audio")},
+               {"title", b.text("Commentary")},
+               {"lang", b.text("eng")},
+               {"demux-channels", b.text("stereo")},
+               {"unknown-key", b.int64(5)},
+               {"selected", b.flag(0)}}),
+        b.map({{"type", b.text("sub")}, {"id", b.int64(3)}}),
+        b.map({{"type", b.text("attachment")}, {"id", b.int64(4)}}),
     });
     const TrackList tracks = tracklist::readTrackList(node);
     ASSERT_EQ(tracks.size(), 4u);
-    EXPECT_EQ(tracks[0], (TrackInfo{0, 1, "mpeg4", "MPEG-4 part 2", "", "", "", true}));
-    EXPECT_EQ(tracks[1], (TrackInfo{1, 2, "", "", "stereo", "Commentary", "eng", false}));
-    EXPECT_EQ(tracks[2].kind, 2);
-    EXPECT_EQ(tracks[3].kind, 3);
+    EXPECT_EQ(tracks[0],
+              (TrackInfo{TrackKind::Video, 1, "mpeg4", "MPEG-4 part 2", "", "", "", true}));
+    EXPECT_EQ(tracks[1],
+              (TrackInfo{TrackKind::Audio, 2, "", "", "stereo", "Commentary", "eng", false}));
+    EXPECT_EQ(tracks[2].kind, TrackKind::Subtitle);
+    EXPECT_EQ(tracks[3].kind, TrackKind::Unknown);
     EXPECT_EQ(tracklist::kindName(tracks[2].kind), "Subtitle");
     EXPECT_EQ(tracklist::kindName(tracks[3].kind), "Unknown");
 }
@@ -107,7 +110,7 @@ TEST(TrackList, ReadsEveryKnownKey)
 TEST(TrackList, OddNodes)
 {
     NodeBuilder b;
-    mpv_node keyless = b.Map({{"id", b.Int(9)}});
+    mpv_node keyless = b.map({{"id", b.int64(9)}});
     keyless.u.list->keys = nullptr;
 
     const struct {
@@ -116,19 +119,21 @@ TEST(TrackList, OddNodes)
         size_t count;
         TrackInfo first;
     } cases[] = {
-        {"empty array", b.Array({}), 0, {}},
-        {"not an array", b.Int(3), 0, {}},
-        {"missing keys keep the reset values", b.Array({b.Map({{"title", b.Text("x")}})}), 1,
-         TrackInfo{0, 0, "", "", "", "x", "", false}},
-        {"an id above 2^31 keeps its low 32 bits", b.Array({b.Map({{"id", b.Int(0x180000005LL)}})}),
-         1, TrackInfo{0, static_cast<int32_t>(0x80000005u), "", "", "", "", "", false}},
-        {"a map without keys stores nothing", b.Array({keyless}), 1, {}},
+        {"empty array", b.array({}), 0, {}},
+        {"not an array", b.int64(3), 0, {}},
+        {"missing keys keep the reset values", b.array({b.map({{"title", b.text("x")}})}), 1,
+         TrackInfo{TrackKind::Video, 0, "", "", "", "x", "", false}},
+        {"an id above 2^31 keeps its low 32 bits",
+         b.array({b.map({{"id", b.int64(0x180000005LL)}})}), 1,
+         TrackInfo{TrackKind::Video, static_cast<int32_t>(0x80000005u), "", "", "", "", "", false}},
+        {"a map without keys stores nothing", b.array({keyless}), 1, {}},
         {"a value of the wrong format is skipped",
-         b.Array({b.Map({{"title", b.Int(12345)}, {"id", b.Text("7")}, {"selected", b.Int(1)}})}),
+         b.array(
+             {b.map({{"title", b.int64(12345)}, {"id", b.text("7")}, {"selected", b.int64(1)}})}),
          1,
          {}},
-        {"an entry that is not a map stays reset", b.Array({b.Text("video")}), 1, {}},
-        {"a flag other than 1 is not selected", b.Array({b.Map({{"selected", b.Flag(2)}})}), 1, {}},
+        {"an entry that is not a map stays reset", b.array({b.text("video")}), 1, {}},
+        {"a flag other than 1 is not selected", b.array({b.map({{"selected", b.flag(2)}})}), 1, {}},
     };
     for (const auto &item : cases) {
         const TrackList tracks = tracklist::readTrackList(item.node);
@@ -141,8 +146,8 @@ TEST(TrackList, OddNodes)
 
 TEST(TrackList, KindNames)
 {
-    EXPECT_EQ(tracklist::kindName(0), "Video");
-    EXPECT_EQ(tracklist::kindName(1), "Audio");
-    EXPECT_EQ(tracklist::kindName(4), QString());
-    EXPECT_EQ(tracklist::kindName(-1), QString());
+    EXPECT_EQ(tracklist::kindName(TrackKind::Video), "Video");
+    EXPECT_EQ(tracklist::kindName(TrackKind::Audio), "Audio");
+    EXPECT_EQ(tracklist::kindName(static_cast<TrackKind>(4)), QString());
+    EXPECT_EQ(tracklist::kindName(static_cast<TrackKind>(-1)), QString());
 }

@@ -49,17 +49,17 @@ int whitePixels(const QImage &image, const QRect &area)
 class VideoOutputTest : public PlayerTest {
 protected:
     // What the X server shows in the player's window, the engine's drawing included.
-    QImage Grab() const
+    QImage grab() const
     {
         return QGuiApplication::primaryScreen()->grabWindow(player->winId()).toImage();
     }
 
     // Plays the red box and waits until its first picture is on the screen.
-    void PlayTheBox()
+    void playTheBox()
     {
-        PlayAndWait(testmedia::RedBoxOnBlue());
-        ASSERT_TRUE(WaitFor([&] {
-            const QImage shot = Grab();
+        playAndWait(testmedia::redBoxOnBlue());
+        ASSERT_TRUE(waitFor([&] {
+            const QImage shot = grab();
             return isRed(shot.pixelColor(80, 120)) && isBlue(shot.pixelColor(200, 120));
         })) << "the picture did not appear";
     }
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(VideoOutputTest, SoftwareOpenGLTakesTheX11OutputInsideOurWindow)
 {
-    PlayTheBox();
+    playTheBox();
     EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("x11"));
     // The engine's own top-level window would carry its class name.
     QProcess search;
@@ -82,13 +82,13 @@ TEST_F(VideoOutputTest, SoftwareOpenGLTakesTheX11OutputInsideOurWindow)
 // engine's own "quit": our connection to the X server must survive both.
 TEST_F(VideoOutputTest, ASecondEngineStartKeepsOurDisplayConnection)
 {
-    PlayTheBox();
+    playTheBox();
     player->sendCommand({QStringLiteral("quit")});
-    ASSERT_TRUE(WaitFor([&] { return !player->isInitialized(); }));
-    PlayTheBox();
+    ASSERT_TRUE(waitFor([&] { return !player->isInitialized(); }));
+    playTheBox();
     EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("x11"));
     // A round trip to the X server: a broken connection ends the program here.
-    EXPECT_FALSE(Grab().isNull());
+    EXPECT_FALSE(grab().isNull());
 }
 
 TEST_F(VideoOutputTest, NothingOfThePictureStaysWhenNoPictureFollows)
@@ -96,19 +96,19 @@ TEST_F(VideoOutputTest, NothingOfThePictureStaysWhenNoPictureFollows)
     const auto dark = [](QColor c) { return c.red() + c.green() + c.blue() < 30; };
     for (const pictureend::Way way : pictureend::AllWays) {
         SCOPED_TRACE(pictureend::name(way));
-        PlayTheBox();
+        playTheBox();
         pictureend::run(*player, way);
-        EXPECT_TRUE(WaitFor([&] {
-            const QImage shot = Grab();
+        EXPECT_TRUE(waitFor([&] {
+            const QImage shot = grab();
             return dark(shot.pixelColor(80, 120)) && dark(shot.pixelColor(200, 120));
         })) << "the old picture stays: "
-            << rgb(Grab().pixelColor(80, 120));
+            << rgb(grab().pixelColor(80, 120));
     }
 }
 
 TEST_F(VideoOutputTest, ScreenshotToFileHasTheVideosSizeAndColours)
 {
-    PlayTheBox();
+    playTheBox();
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString file = directory.filePath(QStringLiteral("shot.png"));
@@ -122,23 +122,24 @@ TEST_F(VideoOutputTest, ScreenshotToFileHasTheVideosSizeAndColours)
 
 TEST_F(VideoOutputTest, OnScreenTextAndSubtitlesAreDrawn)
 {
-    PlayTheBox();
+    playTheBox();
     const QRect top(0, 0, 320, 120);
     const QRect bottom(0, 120, 320, 120);
-    ASSERT_EQ(whitePixels(Grab(), QRect(0, 0, 320, 240)), 0) << "the picture has no white";
+    ASSERT_EQ(whitePixels(grab(), QRect(0, 0, 320, 240)), 0) << "the picture has no white";
 
     player->sendCommand({QStringLiteral("show-text"), QStringLiteral("Quorvin"), 60000});
-    EXPECT_TRUE(WaitFor([&] { return whitePixels(Grab(), top) > 40; })) << "no on-screen text";
+    EXPECT_TRUE(waitFor([&] { return whitePixels(grab(), top) > 40; })) << "no on-screen text";
     player->sendCommand({QStringLiteral("show-text"), QString(), 0});
-    ASSERT_TRUE(WaitFor([&] { return whitePixels(Grab(), top) == 0; }));
+    ASSERT_TRUE(waitFor([&] { return whitePixels(grab(), top) == 0; }));
 
-    player->addTrack(2, testmedia::SubtitleFile(QStringLiteral("Quorvin subtitle")));
-    EXPECT_TRUE(WaitFor([&] { return whitePixels(Grab(), bottom) > 40; })) << "no subtitle";
+    player->addTrack(TrackKind::Subtitle,
+                     testmedia::subtitleFile(QStringLiteral("Quorvin subtitle")));
+    EXPECT_TRUE(waitFor([&] { return whitePixels(grab(), bottom) > 40; })) << "no subtitle";
 }
 
 TEST_F(VideoOutputTest, ZoomAndFiltersChangeThePicture)
 {
-    PlayTheBox();
+    playTheBox();
     const struct {
         const char *option;
         const char *undo;
@@ -160,13 +161,13 @@ TEST_F(VideoOutputTest, ZoomAndFiltersChangeThePicture)
             const QColor colour = shot.pixelColor(item.point);
             return item.redBefore ? isBlue(colour) : isRed(colour);
         };
-        ASSERT_TRUE(showsBefore(Grab()));
+        ASSERT_TRUE(showsBefore(grab()));
         player->applyOption(QString::fromLatin1(item.option));
         EXPECT_EQ(player->lastError(), 0) << "refused";
-        EXPECT_TRUE(WaitFor([&] { return showsAfter(Grab()); }))
-            << rgb(Grab().pixelColor(item.point));
+        EXPECT_TRUE(waitFor([&] { return showsAfter(grab()); }))
+            << rgb(grab().pixelColor(item.point));
         player->applyOption(QString::fromLatin1(item.undo));
-        EXPECT_TRUE(WaitFor([&] { return showsBefore(Grab()); }));
+        EXPECT_TRUE(waitFor([&] { return showsBefore(grab()); }));
     }
 }
 

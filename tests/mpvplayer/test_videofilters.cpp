@@ -42,7 +42,8 @@ TEST(VideoFilterChain, ScreenshotModeTexts)
         const char *text;
     } cases[] = {{0, "subtitles"}, {1, "video"}, {2, "window"}, {7, "video"}, {-1, "video"}};
     for (const auto &item : cases) {
-        EXPECT_EQ(videofilters::screenshotModeText(item.mode), QLatin1String(item.text))
+        EXPECT_EQ(videofilters::screenshotModeText(static_cast<ScreenshotMode>(item.mode)),
+                  QLatin1String(item.text))
             << "mode " << item.mode;
     }
 }

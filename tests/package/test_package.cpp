@@ -336,7 +336,7 @@ TEST_F(PackageTest, TheUnpackedProgramRunsAndPlays)
     EXPECT_EQ(version.exitCode, 0) << said(version);
     EXPECT_EQ(version.output, QByteArray("Quorvin Video Player " QUORVIN_EXPECTED_VERSION "\n"));
 
-    const QString clip = testmedia::SolidColour(QStringLiteral("red"));
+    const QString clip = testmedia::solidColour(QStringLiteral("red"));
     ASSERT_FALSE(clip.isEmpty());
     x11window::DisplayPtr display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);

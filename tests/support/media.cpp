@@ -9,7 +9,7 @@
 
 namespace testmedia {
 
-QString Clip(const QString &name, const QStringList &ffmpegArgs)
+QString clip(const QString &name, const QStringList &ffmpegArgs)
 {
     const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
     QDir().mkpath(directory);
@@ -37,10 +37,10 @@ QString Clip(const QString &name, const QStringList &ffmpegArgs)
     return path;
 }
 
-QString VideoWithAudio(int seconds)
+QString videoWithAudio(int seconds)
 {
     const QString duration = QString::number(seconds);
-    return Clip(QStringLiteral("pattern-%1s.mkv").arg(seconds),
+    return clip(QStringLiteral("pattern-%1s.mkv").arg(seconds),
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("testsrc2=size=320x240:rate=25:duration=") + duration,
                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -50,28 +50,28 @@ QString VideoWithAudio(int seconds)
                  QStringLiteral("mp2"), QStringLiteral("-shortest")});
 }
 
-QString MultichannelBlip()
+QString multichannelBlip()
 {
-    return Clip(QStringLiteral("blip-6ch.flac"),
+    return clip(QStringLiteral("blip-6ch.flac"),
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("sine=frequency=1000:duration=0.0001"), QStringLiteral("-ac"),
                  QStringLiteral("6")});
 }
 
-QString SolidColour(const QString &colour)
+QString solidColour(const QString &colour)
 {
     QString safe = colour;
     safe.replace(QLatin1Char('#'), QString()).replace(QLatin1String("0x"), QString());
-    return Clip(QStringLiteral("solid-%1.mkv").arg(safe),
+    return clip(QStringLiteral("solid-%1.mkv").arg(safe),
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("color=c=%1:size=320x240:rate=25:duration=10").arg(colour),
                  QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
                  QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
 }
 
-QString RedBoxOnBlue()
+QString redBoxOnBlue()
 {
-    return Clip(QStringLiteral("red-box-on-blue.mkv"),
+    return clip(QStringLiteral("red-box-on-blue.mkv"),
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("color=c=blue:size=320x240:rate=25:duration=10,"
                                 "drawbox=x=40:y=60:w=80:h=120:color=red:t=fill"),
@@ -79,7 +79,7 @@ QString RedBoxOnBlue()
                  QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
 }
 
-QString SubtitleFile(const QString &text)
+QString subtitleFile(const QString &text)
 {
     const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
     QDir().mkpath(directory);
@@ -100,14 +100,14 @@ QString SubtitleFile(const QString &text)
     return path;
 }
 
-QString AudioOnly(int seconds)
+QString audioOnly(int seconds)
 {
-    return Clip(QStringLiteral("tone-%1s.wav").arg(seconds),
+    return clip(QStringLiteral("tone-%1s.wav").arg(seconds),
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("sine=frequency=330:duration=%1").arg(seconds)});
 }
 
-QString FourTracks()
+QString fourTracks()
 {
     // The subtitle stream comes from a tiny SubRip file written next to the clip.
     const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
@@ -120,7 +120,7 @@ QString FourTracks()
             file.write("1\n00:00:00,000 --> 00:00:04,000\nHello\n\n");
         }
     }
-    return Clip(QStringLiteral("four-tracks.mkv"),
+    return clip(QStringLiteral("four-tracks.mkv"),
                 {QStringLiteral("-f"),
                  QStringLiteral("lavfi"),
                  QStringLiteral("-i"),
@@ -158,7 +158,7 @@ QString FourTracks()
 namespace {
 
 // A SubRip file made by hand in the media folder.
-QString SubtitleSource(const QString &name, const QByteArray &text)
+QString subtitleSource(const QString &name, const QByteArray &text)
 {
     const QString directory = QStringLiteral(QUORVIN_TEST_MEDIA_DIR);
     QDir().mkpath(directory);
@@ -178,7 +178,7 @@ QString SubtitleSource(const QString &name, const QByteArray &text)
 
 } // namespace
 
-QString SixTracks()
+QString sixTracks()
 {
     const QStringList lavfi{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
     QStringList args;
@@ -187,7 +187,7 @@ QString SixTracks()
     args << lavfi << QStringLiteral("sine=frequency=660:duration=4");
     for (const char *name : {"one", "two", "three"}) {
         args << QStringLiteral("-i")
-             << SubtitleSource(QStringLiteral("source-%1.srt").arg(QLatin1String(name)), name);
+             << subtitleSource(QStringLiteral("source-%1.srt").arg(QLatin1String(name)), name);
     }
     args << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map")
          << QStringLiteral("1:a") << QStringLiteral("-map") << QStringLiteral("2:a");
@@ -205,13 +205,13 @@ QString SixTracks()
     args << QStringLiteral("-disposition:s:0") << QStringLiteral("0")
          << QStringLiteral("-disposition:s:1") << QStringLiteral("default")
          << QStringLiteral("-disposition:s:2") << QStringLiteral("0");
-    return Clip(QStringLiteral("six-tracks.mkv"), args);
+    return clip(QStringLiteral("six-tracks.mkv"), args);
 }
 
-QString LongFullHd()
+QString longFullHd()
 {
     const QString piece =
-        Clip(QStringLiteral("fullhd-10s.mkv"),
+        clip(QStringLiteral("fullhd-10s.mkv"),
              {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
               QStringLiteral("color=c=gray:size=1920x1080:rate=24000/1001:duration=10"),
               // H.264 keeps a still picture's frames to a few bytes: the hour stays small.
@@ -222,7 +222,7 @@ QString LongFullHd()
         return QString();
     }
     // Copying the packets over and over takes a second, encoding an hour would not.
-    return Clip(QStringLiteral("fullhd-1h02m03s.mkv"),
+    return clip(QStringLiteral("fullhd-1h02m03s.mkv"),
                 {QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), piece,
                  QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-t"),
                  QStringLiteral("3723.5")});

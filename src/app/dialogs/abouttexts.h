@@ -15,6 +15,7 @@ struct AboutTexts {
 // The program's version as the build was configured.
 QString programVersion();
 
-// engineVersion is the engine's "mpv-version" property; it is empty while no
-// engine has started (the engine starts with the first file).
+// engineVersion is the engine's own version text (MpvPlayer::engineVersion);
+// it is empty while no engine has started (the engine starts with the first
+// file).
 AboutTexts aboutTexts(const QString &engineVersion);

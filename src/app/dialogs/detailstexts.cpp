@@ -4,7 +4,7 @@
 
 namespace {
 
-QString firstCodec(const TrackList &tracks, int32_t kind)
+QString firstCodec(const TrackList &tracks, TrackKind kind)
 {
     for (const TrackInfo &track : tracks) {
         if (track.kind == kind) {
@@ -25,8 +25,8 @@ DetailsTexts detailsTexts(const DetailsValues &values, const QLocale &locale)
     // formatting would always give a point: the user's format comes from Qt.
     texts.fps = locale.toString(values.fps, 'f', 3);
     texts.frames = QString::number(values.frameCount);
-    texts.videoCodec = firstCodec(values.tracks, tracklist::KindVideo);
-    texts.audioCodec = firstCodec(values.tracks, tracklist::KindAudio);
+    texts.videoCodec = firstCodec(values.tracks, TrackKind::Video);
+    texts.audioCodec = firstCodec(values.tracks, TrackKind::Audio);
     texts.container = values.fileFormat;
     return texts;
 }

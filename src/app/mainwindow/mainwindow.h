@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <mpvplayer/playertypes.h>
 
 class QAction;
 class QFileDialog;
@@ -221,8 +222,8 @@ private:
     // Builds the Filters and Zoom menus' items from one table and wires them.
     void createPresetItems();
     void connectVideoTools();
-    void toggleFilter(uint32_t preset, const QString &caption);
-    void updateFilterChecks(uint32_t presets);
+    void toggleFilter(FilterPreset preset, const QString &caption);
+    void updateFilterChecks(FilterPresets presets);
     QString askScreenshotFile(const QString &proposedName);
     void prepareFileDialog(QFileDialog &dialog) const;
     int runFileDialog(QFileDialog &dialog);

@@ -3,7 +3,6 @@
 #include "dialogs/configdialog.h"
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/subtitlestyle.h"
 #include "playback/playbackcontroller.h"
 #include "settings/settings.h"
 #include "settings/windowbounds.h"
@@ -79,9 +78,6 @@ QString MainWindow::saveConfig()
 void MainWindow::applySubtitleStyle()
 {
     const AppConfig &config = m_settings->values();
-    const QStringList options =
-        subtitleStyleOptions(config.subtitleName, config.subtitleSize, config.subtitleColor);
-    for (const QString &option : options) {
-        m_player->applyOption(option);
-    }
+    m_player->setSubtitleStyle(config.subtitleName, config.subtitleSize,
+                               colorFromBgr(config.subtitleColor));
 }

@@ -30,9 +30,10 @@ void MainWindow::showDetails()
         return;
     }
     // A snapshot of this moment; the dialog does not follow the file.
-    const DetailsTexts texts = detailsTexts(
-        {m_player->videoWidth(), m_player->videoHeight(), m_controller->duration(), m_player->fps(),
-         m_player->frameCount(), m_player->trackList(), m_player->propertyString("file-format")});
+    const MediaDetails details = m_player->mediaDetails();
+    const DetailsTexts texts =
+        detailsTexts({details.width, details.height, m_controller->duration(), details.fps,
+                      details.frameCount, details.tracks, details.fileFormat});
     m_detailsDialog->resolutionEdit()->setText(texts.resolution);
     m_detailsDialog->durationEdit()->setText(texts.duration);
     m_detailsDialog->fpsEdit()->setText(texts.fps);
@@ -68,7 +69,7 @@ void MainWindow::showAbout()
     }
     // The engine names its version only once it runs, which is from the
     // first file on.
-    m_aboutDialog->setTexts(aboutTexts(m_player->propertyString("mpv-version")));
+    m_aboutDialog->setTexts(aboutTexts(m_player->engineVersion()));
     m_aboutDialog->showDialog();
 }
 

@@ -45,14 +45,12 @@ void MainWindow::loadSubtitleFile()
     if (path.isEmpty()) {
         return;
     }
-    m_player->addTrack(tracklist::KindSubtitle, path);
     // The engine selects a subtitle file it accepts, and the menus list it
     // when the engine reports the switch. A file it refuses changes nothing,
     // so say so over the picture, where the user is looking.
-    if (m_player->lastError() < 0) {
-        m_player->sendCommand(
-            {QStringLiteral("show-text"),
-             QStringLiteral("Not a subtitle file: %1").arg(QFileInfo(path).fileName()),
-             RefusalShownMs});
+    if (m_player->addTrack(TrackKind::Subtitle, path) < 0) {
+        m_player->showText(
+            QStringLiteral("Not a subtitle file: %1").arg(QFileInfo(path).fileName()),
+            RefusalShownMs);
     }
 }

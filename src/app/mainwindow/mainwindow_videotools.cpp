@@ -21,24 +21,27 @@ namespace {
 
 // The Filters and Zoom menus, in their order: each item's objectName, its
 // caption and the preset it applies.
-struct PresetItem {
+template <typename Preset> struct PresetItem {
     const char *name;
     const char *caption;
-    uint32_t preset;
+    Preset preset;
 };
 
-const PresetItem FilterItems[] = {
-    {"MenuItem26", "Sharpen", 0x0004},    {"MenuItem27", "Blur", 0x0008},
-    {"MenuItem30", "Smart Blur", 0x1000}, {"MenuItem28", "Denoise", 0x8000},
-    {"MenuItem29", "Vibrance", 0x2000},   {"MenuItem31", "Vintage", 0x0080}};
+const PresetItem<FilterPreset> FilterItems[] = {
+    {"MenuItem26", "Sharpen", FilterPreset::Sharpen},
+    {"MenuItem27", "Blur", FilterPreset::Blur},
+    {"MenuItem30", "Smart Blur", FilterPreset::SmartBlur},
+    {"MenuItem28", "Denoise", FilterPreset::TemporalDenoise},
+    {"MenuItem29", "Vibrance", FilterPreset::Vibrance},
+    {"MenuItem31", "Vintage", FilterPreset::Vintage}};
 
 // Percent of the fitted size.
-const PresetItem ZoomItems[] = {{"MenuItem33", "100%", 100},
-                                {"MenuItem34", "125%", 125},
-                                {"MenuItem35", "150%", 150},
-                                {"MenuItem36", "200%", 200}};
+const PresetItem<int> ZoomItems[] = {{"MenuItem33", "100%", 100},
+                                     {"MenuItem34", "125%", 125},
+                                     {"MenuItem35", "150%", 150},
+                                     {"MenuItem36", "200%", 200}};
 
-QAction *addPresetItem(QMenu *menu, const PresetItem &item)
+template <typename Preset> QAction *addPresetItem(QMenu *menu, const PresetItem<Preset> &item)
 {
     QAction *action = menu->addAction(QLatin1String(item.caption));
     action->setObjectName(QLatin1String(item.name));
@@ -54,16 +57,15 @@ constexpr int ProgressSteps = 1000;
 
 void MainWindow::createPresetItems()
 {
-    for (const PresetItem &filter : FilterItems) {
+    for (const auto &filter : FilterItems) {
         QAction *item = addPresetItem(m_filtersMenu, filter);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this,
                 [this, item, preset = filter.preset] { toggleFilter(preset, item->text()); });
     }
-    for (const PresetItem &zoom : ZoomItems) {
-        connect(
-            addPresetItem(m_zoomMenu, zoom), &QAction::triggered, m_controller,
-            [this, percent = static_cast<int>(zoom.preset)] { m_controller->setZoom(percent); });
+    for (const auto &zoom : ZoomItems) {
+        connect(addPresetItem(m_zoomMenu, zoom), &QAction::triggered, m_controller,
+                [this, percent = zoom.preset] { m_controller->setZoom(percent); });
     }
 }
 
@@ -103,7 +105,7 @@ int MainWindow::runFileDialog(QFileDialog &dialog)
     return m_fileDialogRunner ? m_fileDialogRunner(dialog) : dialog.exec();
 }
 
-void MainWindow::toggleFilter(uint32_t preset, const QString &caption)
+void MainWindow::toggleFilter(FilterPreset preset, const QString &caption)
 {
     if (const int32_t code = m_controller->toggleFilter(preset); code != 0) {
         showNotice(QStringLiteral("%1 is not available: this engine refused its filter (error %2)")
@@ -114,11 +116,11 @@ void MainWindow::toggleFilter(uint32_t preset, const QString &caption)
     updateFilterChecks(m_controller->filters());
 }
 
-void MainWindow::updateFilterChecks(uint32_t presets)
+void MainWindow::updateFilterChecks(FilterPresets presets)
 {
-    for (const PresetItem &filter : FilterItems) {
+    for (const auto &filter : FilterItems) {
         if (QAction *item = m_filtersMenu->findChild<QAction *>(QLatin1String(filter.name))) {
-            item->setChecked((presets & filter.preset) != 0);
+            item->setChecked(presets.testFlag(filter.preset));
         }
     }
 }
@@ -143,7 +145,7 @@ void MainWindow::takeScreenshot()
     case videotools::ScreenshotTarget::Action::Save:
         break;
     }
-    const int32_t code = m_player->takeScreenshot(path, 1);
+    const int32_t code = m_player->takeScreenshot(path, ScreenshotMode::VideoOnly);
     showNotice(videotools::screenshotResultText(path, code, m_player->videoWidth() > 0));
 }
 
@@ -237,7 +239,7 @@ void MainWindow::showNotice(const QString &text)
     // The engine draws text only where it draws video; without it the text
     // floats over the video area for a moment all the same.
     if (m_player->videoWidth() > 0) {
-        m_player->sendCommand({QStringLiteral("show-text"), text, NoticeMilliseconds});
+        m_player->showText(text, NoticeMilliseconds);
     } else {
         QToolTip::showText(m_player->mapToGlobal(m_player->rect().center()), text, m_player,
                            QRect(), NoticeMilliseconds);

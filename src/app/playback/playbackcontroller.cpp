@@ -109,10 +109,11 @@ void PlaybackController::setDuration(int64_t ms)
     emit durationChanged(ms);
 }
 
-void PlaybackController::notePosition(int32_t ms)
+void PlaybackController::notePosition(qint64 positionMs)
 {
-    m_position = ms;
-    emit positionChanged(ms);
+    // The player's positions come from 32-bit milliseconds.
+    m_position = static_cast<int32_t>(positionMs);
+    emit positionChanged(m_position);
 }
 
 void PlaybackController::noteLoaded()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <mpvplayer/playertypes.h>
 
 class MpvPlayer;
 class PlaylistModel;
@@ -102,8 +103,8 @@ public:
 
     // Turns one preset of the video filter chain on or off. Answers the
     // engine's code: 0 done, anything else refused and nothing changed.
-    int32_t toggleFilter(uint32_t preset);
-    uint32_t filters() const { return m_filters; }
+    int32_t toggleFilter(FilterPreset preset);
+    FilterPresets filters() const { return m_filters; }
     // Zooms the video to percent of its fitted size (100, 125, 150, 200).
     void setZoom(int percent);
     int zoom() const { return m_zoom; }
@@ -132,14 +133,14 @@ signals:
     void volumeChanged(uint8_t percent);
     void mutedChanged(bool muted);
     void speedChanged(uint16_t percent);
-    void filtersChanged(uint32_t presets);
+    void filtersChanged(FilterPresets presets);
     void zoomChanged(int percent);
 
 private:
     void noteLoaded();
     void noteFailure(const QString &reason);
-    void noteFileEnd(int32_t reason);
-    void notePosition(int32_t ms);
+    void noteFileEnd(EndReason reason);
+    void notePosition(qint64 positionMs);
     // Nothing is open: no length, position 0, the engine paused.
     void showNothingPlays();
     void setLoading(bool loading);
@@ -165,6 +166,6 @@ private:
     bool m_muted = false;
     uint8_t m_volumeBeforeMute = 0;
     uint16_t m_speed = 100;
-    uint32_t m_filters = 0;
+    FilterPresets m_filters;
     int m_zoom = 100;
 };

@@ -3,7 +3,7 @@
 
 #include <mpvplayer/mpvplayer.h>
 
-int32_t PlaybackController::toggleFilter(uint32_t preset)
+int32_t PlaybackController::toggleFilter(FilterPreset preset)
 {
     // Before the first file the player keeps the mask for the engine's start.
     const int32_t code = m_player->setFilters(m_filters ^ preset);
@@ -16,13 +16,10 @@ int32_t PlaybackController::toggleFilter(uint32_t preset)
 
 void PlaybackController::setZoom(int percent)
 {
-    // The engine reads "video-zoom" as a power of two: these are the texts the
-    // menu has always applied, not the logarithms of 1.25 and 1.5.
-    const char *option = percent >= 200   ? "video-zoom=1"
-                         : percent >= 150 ? "video-zoom=0.5"
-                         : percent >= 125 ? "video-zoom=0.25"
-                                          : "video-zoom=0";
-    m_player->applyOption(QLatin1String(option));
+    m_player->setZoom(percent >= 200   ? ZoomPreset::Percent200
+                      : percent >= 150 ? ZoomPreset::Percent150
+                      : percent >= 125 ? ZoomPreset::Percent125
+                                       : ZoomPreset::Percent100);
     if (percent != m_zoom) {
         m_zoom = percent;
         emit zoomChanged(percent);

@@ -3,7 +3,6 @@
 #include "playback/playbackcontroller.h"
 #include "playlist/playlistmodel.h"
 
-#include <mpv/client.h>
 #include <mpvplayer/mediaaddress.h>
 #include <mpvplayer/mpvplayer.h>
 
@@ -84,7 +83,7 @@ void PlaybackController::stop()
         // A file or URL still opening (a server that never answers, say) is
         // given up at once rather than when the network gives up on it, and
         // nothing is left to play.
-        m_player->sendCommand({QStringLiteral("stop")});
+        m_player->unloadFile();
         showNothingPlays();
     }
     m_player->stop();
@@ -104,7 +103,7 @@ void PlaybackController::noteFailure(const QString &reason)
     emit failed(failedFile, reason);
 }
 
-void PlaybackController::noteFileEnd(int32_t reason)
+void PlaybackController::noteFileEnd(EndReason reason)
 {
     // Only a file that ran to its end moves on. A file replaced by another or
     // the engine shutting down has not come to its end, and the engine's own
@@ -113,7 +112,7 @@ void PlaybackController::noteFileEnd(int32_t reason)
     // told, and moving on by itself would run through a list of broken files
     // without end; after a Stop that gave up an opening file, nothing is to
     // play.
-    if (reason != MPV_END_FILE_REASON_EOF) {
+    if (reason != EndReason::EndOfFile) {
         return;
     }
     if (m_loading) {

@@ -73,7 +73,7 @@ bool writeInPlace(const QString &path, const QByteArray &text, QString *errorTex
 
 IniFile::IniFile() : m_eol(platformEol()) {}
 
-bool IniFile::Load(const QString &path, QString *whyNot)
+bool IniFile::load(const QString &path, QString *whyNot)
 {
     loadFromText(QByteArray());
     const QFileInfo info(path);
@@ -311,7 +311,7 @@ QByteArray IniFile::toText() const
     return text;
 }
 
-bool IniFile::Save(const QString &path, QString *errorText) const
+bool IniFile::save(const QString &path, QString *errorText) const
 {
     const QByteArray text = toText();
     QSaveFile file(path);

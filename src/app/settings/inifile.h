@@ -22,7 +22,7 @@ public:
     // content empty and the reason in whyNot, when what is there cannot be settings: no
     // regular file (a folder, a pipe), longer than MaxFileSize, binary (a NUL byte), or
     // unreadable. Such a file is left as it is.
-    bool Load(const QString &path, QString *whyNot = nullptr);
+    bool load(const QString &path, QString *whyNot = nullptr);
     void loadFromText(const QByteArray &utf8Text); // for tests
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
@@ -39,7 +39,7 @@ public:
     // made, an existing file the user may write is written over in place instead, in an order
     // that leaves it whole when the disk is full. False, with the file and the system's reason
     // in errorText, when it cannot be written; the old file is then as it was.
-    bool Save(const QString &path, QString *errorText = nullptr) const;
+    bool save(const QString &path, QString *errorText = nullptr) const;
 
 private:
     enum class LineKind { Other, Section, Key };

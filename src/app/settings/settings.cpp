@@ -48,7 +48,7 @@ Settings::Settings(SettingsPlace place) : m_place(std::move(place)) {}
 bool Settings::load()
 {
     m_unreadReason.clear();
-    if (!m_read.Load(m_place.readPath, &m_unreadReason)) {
+    if (!m_read.load(m_place.readPath, &m_unreadReason)) {
         m_values = AppConfig();
         return false;
     }
@@ -78,7 +78,7 @@ QString Settings::save()
     const bool moving = m_place.readPath != path && !namesSomething(path);
     IniFile file;
     QString whyNot;
-    if (!file.Load(moving ? m_place.readPath : path, &whyNot)) {
+    if (!file.load(moving ? m_place.readPath : path, &whyNot)) {
         if (moving) {
             qWarning("%s; it is left as it is, and the settings go to %s", qUtf8Printable(whyNot),
                      qUtf8Printable(QDir::toNativeSeparators(path)));
@@ -107,7 +107,7 @@ QString Settings::save()
             .arg(QDir::toNativeSeparators(folder));
     }
     QString error;
-    if (!file.Save(path, &error)) {
+    if (!file.save(path, &error)) {
         return QStringLiteral("The settings are not saved. %1").arg(error);
     }
     return QString();

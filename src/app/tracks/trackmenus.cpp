@@ -40,7 +40,7 @@ void TrackMenus::rebuild()
     m_player->updateTrackList();
     const TrackList &tracks = m_player->trackList();
     for (const TrackInfo &track : tracks) {
-        if (track.kind == tracklist::KindAudio) {
+        if (track.kind == TrackKind::Audio) {
             m_audioActions << addItem(m_audioMenu, m_audioGroup,
                                       trackMenuTitle(track.title, track.lang), track.kind,
                                       track.id);
@@ -48,10 +48,10 @@ void TrackMenus::rebuild()
     }
     bool hasSubtitles = false;
     for (const TrackInfo &track : tracks) {
-        if (track.kind == tracklist::KindSubtitle) {
+        if (track.kind == TrackKind::Subtitle) {
             if (!hasSubtitles) {
                 m_subtitleActions << addItem(m_subtitleMenu, m_subtitleGroup, tr("None"),
-                                             tracklist::KindSubtitle, 0);
+                                             TrackKind::Subtitle, 0);
                 hasSubtitles = true;
             }
             m_subtitleActions << addItem(m_subtitleMenu, m_subtitleGroup,
@@ -78,7 +78,7 @@ void TrackMenus::clear()
     m_subtitleActions.clear();
 }
 
-QAction *TrackMenus::addItem(QMenu *menu, QActionGroup *group, const QString &text, int32_t kind,
+QAction *TrackMenus::addItem(QMenu *menu, QActionGroup *group, const QString &text, TrackKind kind,
                              int32_t id)
 {
     auto *action = new QAction(text, menu);
@@ -95,7 +95,7 @@ QAction *TrackMenus::addItem(QMenu *menu, QActionGroup *group, const QString &te
     return action;
 }
 
-void TrackMenus::followEngine(int32_t audioId, int32_t subtitleId)
+void TrackMenus::followEngine(int audioId, int subtitleId)
 {
     if (!m_built) {
         return;
@@ -108,8 +108,8 @@ void TrackMenus::followEngine(int32_t audioId, int32_t subtitleId)
         }
         return false;
     };
-    // A track the menus do not know was added since they were built ("sub-add"
-    // selects what it adds): the list is stale, read it again.
+    // A track the menus do not know was added since they were built (an added
+    // file is selected as it is added): the list is stale, read it again.
     if ((audioId != 0 && !known(m_audioActions, audioId)) ||
         (subtitleId != 0 && !known(m_subtitleActions, subtitleId))) {
         rebuild();

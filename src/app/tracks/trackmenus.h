@@ -37,13 +37,13 @@ public:
     QList<QAction *> subtitleActions() const { return m_subtitleActions; }
 
 signals:
-    // kind 1 audio, 2 subtitle; id is the engine's track id, 0 for off.
-    void trackChosen(int32_t kind, int32_t id);
+    // kind is Audio or Subtitle; id is the engine's track id, 0 for off.
+    void trackChosen(TrackKind kind, int32_t id);
 
 private:
     void showSelection();
-    void followEngine(int32_t audioId, int32_t subtitleId);
-    QAction *addItem(QMenu *menu, QActionGroup *group, const QString &text, int32_t kind,
+    void followEngine(int audioId, int subtitleId);
+    QAction *addItem(QMenu *menu, QActionGroup *group, const QString &text, TrackKind kind,
                      int32_t id);
 
     QPointer<MpvPlayer> m_player;

@@ -47,7 +47,7 @@ QString configPath()
 QString solidClip(const QString &colour)
 {
     // Thirty seconds, so that nothing here reaches the end.
-    return testmedia::Clip(
+    return testmedia::clip(
         QStringLiteral("desktop-%1.mkv").arg(colour),
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
          QStringLiteral("color=c=%1:size=320x240:rate=25:duration=30").arg(colour),
@@ -94,7 +94,7 @@ protected:
 
     // Starts the program on the session bus at address (none: the variable
     // unset) with these arguments.
-    void Launch(const QStringList &arguments, const std::optional<QString> &address)
+    void launch(const QStringList &arguments, const std::optional<QString> &address)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
@@ -121,7 +121,7 @@ protected:
         ASSERT_TRUE(connection.connect(QString(), ObjectPath, PlayerInterface,
                                        QStringLiteral("Seeked"), &recorder,
                                        SLOT(seeked(qlonglong))));
-        ASSERT_NO_FATAL_FAILURE(Launch(arguments, bus.address));
+        ASSERT_NO_FATAL_FAILURE(launch(arguments, bus.address));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return connection.interface()->isServiceRegistered(Service).value(); }, Patience))
             << "the program did not take " << Service.toStdString();
@@ -166,7 +166,7 @@ protected:
         return QTest::qWaitFor([&] { return PlayStatus() == status; }, Patience);
     }
 
-    bool WaitForVideo(const QColor &colour)
+    bool waitForVideo(const QColor &colour)
     {
         return QTest::qWaitFor([&] { return looksLike(videoMiddle(), colour); }, Patience);
     }
@@ -186,7 +186,7 @@ TEST_F(DesktopTest, TransportCallsChangeThePlaybackAndAreAnnounced)
     const QString red = solidClip(QStringLiteral("red"));
     ASSERT_NO_FATAL_FAILURE(LaunchOnBus({red}));
     ASSERT_TRUE(WaitForStatus(QStringLiteral("Playing")));
-    ASSERT_TRUE(WaitForVideo(Qt::red));
+    ASSERT_TRUE(waitForVideo(Qt::red));
 
     const auto setter = [this](const char *name, double value) {
         return [this, name, value] { Set(QLatin1String(name), value); };
@@ -308,7 +308,7 @@ TEST_F(DesktopTest, OpenUriNextAndPreviousChangeTheFileAndItsMetadata)
     const QString red = solidClip(QStringLiteral("red"));
     const QString blue = solidClip(QStringLiteral("blue"));
     ASSERT_NO_FATAL_FAILURE(LaunchOnBus({red}));
-    ASSERT_TRUE(WaitForVideo(Qt::red));
+    ASSERT_TRUE(waitForVideo(Qt::red));
     const QString redTrack =
         Metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
 
@@ -334,7 +334,7 @@ TEST_F(DesktopTest, OpenUriNextAndPreviousChangeTheFileAndItsMetadata)
         const QString title = QFileInfo(step.file).fileName();
         EXPECT_TRUE(QTest::qWaitFor([&] { return Title() == title; }, Patience))
             << "title " << Title().toStdString();
-        EXPECT_TRUE(WaitForVideo(step.colour))
+        EXPECT_TRUE(waitForVideo(step.colour))
             << "the video shows " << videoMiddle().name().toStdString();
         const QVariantMap metadata = Metadata();
         EXPECT_EQ(metadata.value(QStringLiteral("xesam:url")).toString(), fileUrl(step.file));
@@ -420,7 +420,7 @@ TEST_F(DesktopTest, TheDesktopKeepsTheScreenOnWhileAVideoPlays)
                                                &screenSaver, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.connection->registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
     const QString red = solidClip(QStringLiteral("red"));
-    const QString sound = testmedia::AudioOnly(30);
+    const QString sound = testmedia::audioOnly(30);
     ASSERT_NO_FATAL_FAILURE(LaunchOnBus({red}));
 
     const auto method = [this](const char *name, QVariantList arguments = {}) {
@@ -516,17 +516,17 @@ TEST_F(DesktopTest, WithoutTheDesktopsServiceTheXServersSaverIsHeldOff)
         XSync(display.get(), False);
         switch (item.bus) {
         case Bus::Absent:
-            ASSERT_NO_FATAL_FAILURE(Launch(arguments, std::nullopt));
+            ASSERT_NO_FATAL_FAILURE(launch(arguments, std::nullopt));
             break;
         case Bus::Dead:
             ASSERT_NO_FATAL_FAILURE(
-                Launch(arguments, QStringLiteral("unix:path=/nonexistent/quorvin-test-bus")));
+                launch(arguments, QStringLiteral("unix:path=/nonexistent/quorvin-test-bus")));
             break;
         case Bus::WithoutService:
             ASSERT_NO_FATAL_FAILURE(LaunchOnBus(arguments));
             break;
         }
-        ASSERT_TRUE(WaitForVideo(Qt::red))
+        ASSERT_TRUE(waitForVideo(Qt::red))
             << "the video shows " << videoMiddle().name().toStdString();
 
         // The saver goes off, and the server's idle time keeps being set back

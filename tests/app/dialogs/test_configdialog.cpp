@@ -214,10 +214,10 @@ TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
 {
     auto scripted = std::make_unique<ScriptedConfigDialog>();
     ScriptedConfigDialog *choice = scripted.get();
-    Create({QStringLiteral("quorvin")}, std::move(scripted));
-    Show();
+    create({QStringLiteral("quorvin")}, std::move(scripted));
+    show();
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
-    form->controller()->playFile(testmedia::VideoWithAudio());
+    form->controller()->playFile(testmedia::videoWithAudio());
     ASSERT_TRUE(loaded.wait(15000));
 
     choice->fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 13);
@@ -374,14 +374,14 @@ TEST_F(SettingsFromTheDialogTest, TheCloseWritesWhatTheDialogHandedBack)
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.name);
-        WriteConfig(stored);
+        writeConfig(stored);
         auto scripted = std::make_unique<ScriptedConfigDialog>();
         ScriptedConfigDialog *choice = scripted.get();
-        Create({QStringLiteral("quorvin")}, std::move(scripted));
-        Show();
+        create({QStringLiteral("quorvin")}, std::move(scripted));
+        show();
         item.act(choice);
-        Close();
-        EXPECT_EQ(ReadConfig(), item.expected);
+        close();
+        EXPECT_EQ(readConfig(), item.expected);
     }
 }
 
@@ -389,8 +389,8 @@ TEST_F(SettingsFromTheDialogTest, TheCloseWritesWhatTheDialogHandedBack)
 // are then, whoever changed them last.
 TEST_F(SettingsFromTheDialogTest, OpeningTheDialogShowsTheSettingsAsTheyAreNow)
 {
-    Create();
-    Show();
+    create();
+    show();
     ConfigChoices now;
     now.subtitleName = QStringLiteral("DejaVu Serif");
     now.subtitleSize = 31;

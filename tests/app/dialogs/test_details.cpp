@@ -49,7 +49,7 @@ TEST_F(DetailsTest, BeforeAnyFile)
 
 TEST_F(DetailsTest, AnHourLongFullHdFilm)
 {
-    playAndWait(testmedia::LongFullHd());
+    playAndWait(testmedia::longFullHd());
     const DetailsTexts texts = shown();
     EXPECT_EQ(texts.resolution, QStringLiteral("1920x1080"));
     EXPECT_EQ(texts.duration, QStringLiteral("01:02:03"));
@@ -67,7 +67,7 @@ TEST_F(DetailsTest, AnHourLongFullHdFilm)
 
 TEST_F(DetailsTest, AudioAlone)
 {
-    playAndWait(testmedia::AudioOnly(3));
+    playAndWait(testmedia::audioOnly(3));
     const DetailsTexts texts = shown();
     EXPECT_EQ(texts.resolution, QStringLiteral("0x0"));
     EXPECT_EQ(texts.duration, QStringLiteral("00:00:03"));
@@ -84,7 +84,7 @@ TEST_F(DetailsTest, UnderADecimalCommaLocale)
     ASSERT_NE(name, nullptr) << "the test environment names no locale";
     ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is not installed";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    playAndWait(testmedia::LongFullHd());
+    playAndWait(testmedia::longFullHd());
     const DetailsTexts texts = shown();
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, "C");
@@ -95,7 +95,7 @@ TEST_F(DetailsTest, UnderADecimalCommaLocale)
 
 TEST_F(DetailsTest, AboutNamesTheEngineAsItReportsItself)
 {
-    playAndWait(testmedia::AudioOnly(3));
+    playAndWait(testmedia::audioOnly(3));
     const QString version = player->propertyString("mpv-version");
     ASSERT_TRUE(version.startsWith(QStringLiteral("mpv "))) << version.toStdString();
     EXPECT_EQ(aboutTexts(version).engine, QStringLiteral("Playback engine: ") + version);

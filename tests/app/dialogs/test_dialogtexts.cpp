@@ -18,7 +18,7 @@ void PrintTo(const DetailsTexts &t, std::ostream *out)
 
 namespace {
 
-TrackInfo track(int32_t kind, const char *codec)
+TrackInfo track(TrackKind kind, const char *codec)
 {
     TrackInfo info;
     info.kind = kind;
@@ -32,8 +32,9 @@ TEST(DetailsTexts, Cases)
 {
     const QLocale c = QLocale::c();
     const QLocale german(QLocale::German, QLocale::Germany);
-    const TrackList full{track(2, "subrip"), track(1, "aac"), track(0, "h264"), track(1, "mp2"),
-                         track(0, "mpeg4")};
+    const TrackList full{track(TrackKind::Subtitle, "subrip"), track(TrackKind::Audio, "aac"),
+                         track(TrackKind::Video, "h264"), track(TrackKind::Audio, "mp2"),
+                         track(TrackKind::Video, "mpeg4")};
     const struct {
         const char *name;
         DetailsValues values;
@@ -54,11 +55,17 @@ TEST(DetailsTexts, Cases)
          c,
          {"640x480", "01:00:00", "25.000", "0", "", "", "avi"}},
         {"audio alone",
-         {0, 0, 3000, 0.0, 0, {track(1, "pcm_s16le")}, "wav"},
+         {0, 0, 3000, 0.0, 0, {track(TrackKind::Audio, "pcm_s16le")}, "wav"},
          c,
          {"0x0", "00:00:03", "0.000", "0", "", "pcm_s16le", "wav"}},
         {"fps rounded to three decimals",
-         {1, 1, 0, 29.97002997, 1, {track(3, "x"), track(0, "vp9")}, "webm"},
+         {1,
+          1,
+          0,
+          29.97002997,
+          1,
+          {track(TrackKind::Unknown, "x"), track(TrackKind::Video, "vp9")},
+          "webm"},
          c,
          {"1x1", "00:00:00", "29.970", "1", "vp9", "", "webm"}},
     };

@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Create();
-        Show();
+        create();
+        show();
     }
 
     static bool isRed(const QImage &shot, QPoint at)
@@ -38,14 +38,14 @@ protected:
         return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
     }
 
-    static QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+    static QImage grabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 };
 
 } // namespace
 
 TEST_F(ControlsTest, VolumeSliderFollowsThePointer)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     ClickableImage *slider = control<ClickableImage>(form, "Image1");
     ASSERT_EQ(slider->width(), 85);
     const struct {
@@ -78,7 +78,7 @@ TEST_F(ControlsTest, VolumeSliderFollowsThePointer)
 
 TEST_F(ControlsTest, MuteRestoresTheVolumeAndTheExactFill)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {}, QPoint(30, 10));
     ASSERT_EQ(form->player()->volume(), 35);
 
@@ -124,7 +124,7 @@ TEST_F(ControlsTest, ThePairShowsWhetherSomethingPlays)
         std::function<void()> act;
         bool plays;
     } causes[] = {
-        {"a file starts", [&] { PlayAndWait(testmedia::VideoWithAudio(3)); }, true},
+        {"a file starts", [&] { playAndWait(testmedia::videoWithAudio(3)); }, true},
         {"Space", key, false},
         {"Space again", key, true},
         {"context menu Pause", [&] { menu("MenuItem41"); }, false},
@@ -136,7 +136,7 @@ TEST_F(ControlsTest, ThePairShowsWhetherSomethingPlays)
         {"the pair's pause", [&] { click("SpeedButton9"); }, false},
         {"the pair's play again", [&] { click("SpeedButton1"); }, true},
         {"the end of the file", [] {}, false},
-        {"another file", [&] { PlayAndWait(testmedia::VideoWithAudio(2)); }, true},
+        {"another file", [&] { playAndWait(testmedia::videoWithAudio(2)); }, true},
         {"a file that fails",
          [&] {
              QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
@@ -323,7 +323,7 @@ TEST_F(ControlsTest, ClickOnTheBarSeeks)
     QApplication::processEvents();
     ASSERT_EQ(control<QWidget>(form, "Panel1")->width(), 430);
     // Video alone: 250 frames at 25 per second last exactly 10 s.
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("0x336699")));
+    playAndWait(testmedia::solidColour(QStringLiteral("0x336699")));
     ASSERT_EQ(form->controller()->duration(), 10000);
     form->player()->setPaused(true);
     // X * 10000 / 430, worked out by hand; both land on a frame.
@@ -343,7 +343,7 @@ TEST_F(ControlsTest, ClickOnTheBarSeeks)
 
 TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     form->player()->setPaused(true);
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton2"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->positionMs() > 9000; }));
@@ -363,7 +363,7 @@ TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)
 TEST_F(ControlsTest, PointerAndKeysOverThePlayingVideoReachTheWindow)
 {
     // Real X input, as a person gives it, over the engine's own window.
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     const auto xdotool = [](const QStringList &args) {
         return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
     };
@@ -396,7 +396,7 @@ TEST_F(ControlsTest, EscapeWhileWindowedDoesNothing)
 
 TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
     const QRect windowed = form->geometry();
     const WId videoWindow = form->player()->winId();
     const QRect screen = form->screen()->geometry();
@@ -414,7 +414,7 @@ TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
     EXPECT_TRUE(form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     form->playlistPanel()->hide();
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        const QImage shot = Screen();
+        const QImage shot = grabScreen();
         return isRed(shot, QPoint(40, screen.height() - 40)) &&
                isRed(shot, QPoint(screen.width() - 40, 40));
     })) << "the video does not fill the screen";
@@ -442,18 +442,18 @@ TEST_F(ControlsTest, FullscreenInAndOutKeepsTheVideoPlaying)
     EXPECT_EQ(form->player()->winId(), videoWindow);
     const QPoint videoMiddle = form->player()->mapToGlobal(form->player()->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        const QImage shot = Screen();
+        const QImage shot = grabScreen();
         return isRed(shot, videoMiddle) && !isRed(shot, QPoint(screen.width() - 20, 20));
     })) << "the video is not back in the window";
 }
 
 TEST_F(ControlsTest, TheEndOfAFilePlaysTheNextEntry)
 {
-    const QString first = testmedia::VideoWithAudio(2);
-    const QString second = testmedia::VideoWithAudio(3);
+    const QString first = testmedia::videoWithAudio(2);
+    const QString second = testmedia::videoWithAudio(3);
     form->addToPlaylist(first, false);
     form->addToPlaylist(second, false);
-    PlayAndWait(first);
+    playAndWait(first);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return form->controller()->currentFile() == second; }, 15000));
     // The last entry ends: nothing follows.
@@ -466,7 +466,7 @@ TEST_F(ControlsTest, ClosingWhileFullscreenStoresTheWindowedBounds)
     const QRect windowed = form->geometry();
     form->toggleFullscreen();
     ASSERT_TRUE(form->isFullscreen());
-    Close();
-    const QByteArray text = ReadConfig();
+    close();
+    const QByteArray text = readConfig();
     EXPECT_TRUE(text.contains(windowSection(windowed))) << text.constData();
 }

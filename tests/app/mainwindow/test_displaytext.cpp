@@ -1,7 +1,6 @@
-// The texts the window shows and sends, worked out without a window: time
-// texts, captions and the subtitle style's option texts.
+// The texts the window shows, worked out without a window: time texts and
+// captions.
 #include "mainwindow/displaytext.h"
-#include "mainwindow/subtitlestyle.h"
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
@@ -62,17 +61,4 @@ TEST(windowCaption, ControlCharactersShowAsSymbols)
         EXPECT_EQ(displaytext::windowCaption(QString::fromUtf16(item.path)),
                   QString::fromUtf16(item.caption));
     }
-}
-
-TEST(SubtitleStyle, OptionTexts)
-{
-    EXPECT_EQ(
-        subtitleStyleOptions(QStringLiteral("Arial"), 20, 0xFFFFFF),
-        QStringList({"sub-ass-override=force", "sub-color=#FFFFFFFF", "sub-shadow-color=#000000",
-                     "sub-font=Arial", "sub-bold=yes", "sub-font-size=40", "sub-pos=95"}));
-    // Red sits in the low byte of the stored value and goes first in the engine's.
-    EXPECT_EQ(subtitleStyleOptions(QStringLiteral("Sans"), 9, 0x0000FF).at(1),
-              QStringLiteral("sub-color=#FFFF0000"));
-    EXPECT_EQ(subtitleStyleOptions(QStringLiteral("Sans"), 9, 0x123456).at(1),
-              QStringLiteral("sub-color=#FF563412"));
 }

@@ -71,8 +71,8 @@ private:
 
 TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
 {
-    Create();
-    Show();
+    create();
+    show();
     EXPECT_EQ(form->pos(), QPoint(100, 100));
     EXPECT_EQ(form->size(), QSize(500, 400));
     EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 85);
@@ -83,8 +83,8 @@ TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesAFreshFile)
     EXPECT_EQ(control<QLineEdit>(dialog, "Edit1")->text(), QString());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvin Video Player"));
 
-    Close();
-    EXPECT_EQ(ReadConfig(), FreshFile);
+    close();
+    EXPECT_EQ(readConfig(), FreshFile);
 }
 
 TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
@@ -93,9 +93,9 @@ TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
                               "Extra=1\n\n[Screenshot]\nLocation=2\nPath=C:\\Shots\\\n\n"
                               "[Window]\nLeft=30\nTop=40\nWidth=640\nHeight=480\n\n"
                               "[Audio]\nVolume=50\n\n[Other]\nKey=value\n";
-    WriteConfig(stored);
-    Create();
-    Show();
+    writeConfig(stored);
+    create();
+    show();
     EXPECT_EQ(dialog->subtitleColor(), QColor(255, 0, 0)); // 0000FF is blue-green-red
     EXPECT_EQ(dialog->subtitleFont().pointSize(), 14);
     EXPECT_EQ(dialog->screenshotLocation(), 2);
@@ -103,18 +103,18 @@ TEST_F(WindowTest, StoredSettingsComeBackUnchanged)
     EXPECT_EQ(form->geometry(), QRect(30, 40, 640, 480));
     EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(),
               42); // 42.5 goes to the even neighbour
-    Close();
+    close();
     // Nothing played, nothing moved: the file is written back as it was.
-    EXPECT_EQ(ReadConfig(), stored);
+    EXPECT_EQ(readConfig(), stored);
 }
 
 TEST_F(WindowTest, ExitClosesTheWindowAndSavesTheSettings)
 {
-    Create();
-    Show();
+    create();
+    show();
     control<QAction>(form, "MenuItem4")->trigger();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100"));
+    EXPECT_TRUE(readConfig().contains("[Audio]\nVolume=100"));
 }
 
 // A config.ini that cannot be settings does not hold up the start: the
@@ -152,7 +152,7 @@ TEST_F(WindowTest, UnreadableSettingsAreKeptAsideAndReplaced)
             removeAll(path);
         }
         if (item.bytes) {
-            WriteConfig(*item.bytes);
+            writeConfig(*item.bytes);
         } else {
             ASSERT_TRUE(QDir().mkpath(file));
             QFile inside(file + QStringLiteral("/inside.txt"));
@@ -164,8 +164,8 @@ TEST_F(WindowTest, UnreadableSettingsAreKeptAsideAndReplaced)
             ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
             earlier.write(older);
         }
-        Create();
-        Show();
+        create();
+        show();
         EXPECT_EQ(form->geometry(), QRect(100, 100, 500, 400));
         EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 85); // volume 100
         const QString kept = item.asideTaken ? secondAside : aside;
@@ -174,9 +174,9 @@ TEST_F(WindowTest, UnreadableSettingsAreKeptAsideAndReplaced)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form->lastNotice().isEmpty(); }, 5000));
         EXPECT_TRUE(form->lastNotice().contains(QDir::toNativeSeparators(kept)))
             << form->lastNotice().toStdString();
-        Close();
+        close();
 
-        EXPECT_EQ(ReadConfig(), FreshFile);
+        EXPECT_EQ(readConfig(), FreshFile);
         if (item.bytes) {
             EXPECT_TRUE(readBytes(kept) == *item.bytes)
                 << "not kept whole as " << kept.toStdString();
@@ -207,9 +207,9 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenKeepTheOldFileAndAreReported)
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.name);
-        WriteConfig(stored);
-        Create();
-        Show();
+        writeConfig(stored);
+        create();
+        show();
         WarningCatcher warnings;
         MessageBoxAnswerer boxes;
         {
@@ -218,7 +218,7 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenKeepTheOldFileAndAreReported)
             item.close(form);
         }
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(ReadConfig(), stored);
+        EXPECT_EQ(readConfig(), stored);
         EXPECT_TRUE(warnings.all().contains(configFilePath())) << warnings.all().toStdString();
         if (item.box) {
             ASSERT_EQ(boxes.texts.size(), 1);
@@ -228,7 +228,7 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenKeepTheOldFileAndAreReported)
         } else {
             EXPECT_EQ(boxes.texts, QStringList());
         }
-        Close();
+        close();
     }
 }
 
@@ -237,8 +237,8 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenKeepTheOldFileAndAreReported)
 // has closed.
 TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
 {
-    Create();
-    Show();
+    create();
+    show();
     const std::vector<SecondaryDialog *> dialogs = {
         dialog, windows->detailsDialog.get(), windows->urlDialog.get(), windows->aboutDialog.get()};
     for (SecondaryDialog *open : dialogs) {
@@ -255,7 +255,7 @@ TEST_F(WindowTest, ClosingTheMainWindowEndsTheLoopWhateverDialogsAreOpen)
     watchdog.start(30000);
     EXPECT_EQ(QApplication::exec(), 0) << "the loop went on with the main window closed";
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=100")) << ReadConfig().constData();
+    EXPECT_TRUE(readConfig().contains("[Audio]\nVolume=100")) << readConfig().constData();
     for (SecondaryDialog *open : dialogs) {
         open->hide();
     }
@@ -268,19 +268,19 @@ TEST_F(WindowTest, volumeFill)
         int fill;
     } cases[] = {{"0", 0}, {"50", 42}, {"100", 85}, {"1", 1}, {"99", 84}, {"x", 85}};
     for (const auto &item : cases) {
-        WriteConfig(QByteArray("[Audio]\nVolume=") + item.volume + "\n");
-        Create();
+        writeConfig(QByteArray("[Audio]\nVolume=") + item.volume + "\n");
+        create();
         EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), item.fill) << item.volume;
         EXPECT_EQ(control<ClickableImage>(form, "Image1")->width(), 85);
-        Close();
+        close();
     }
 }
 
 TEST_F(WindowTest, TooSmallAWindowIsRaisedToTheMinimum)
 {
-    WriteConfig("[Window]\nWidth=100\nHeight=50\n");
-    Create();
-    Show();
+    writeConfig("[Window]\nWidth=100\nHeight=50\n");
+    create();
+    show();
     EXPECT_EQ(form->size(), QSize(320, 240));
 }
 
@@ -298,9 +298,9 @@ TEST_F(WindowTest, StoredBoundsOutsideTheScreenAreFittedAndStoredAsShown)
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.text);
-        WriteConfig(QByteArray("[Window]\n") + item.text + "\n");
-        Create();
-        Show();
+        writeConfig(QByteArray("[Window]\n") + item.text + "\n");
+        create();
+        show();
         const QRect shown(form->pos(), form->size());
         const QRect available = form->screen()->availableGeometry();
         EXPECT_TRUE(available.contains(shown))
@@ -311,25 +311,25 @@ TEST_F(WindowTest, StoredBoundsOutsideTheScreenAreFittedAndStoredAsShown)
         const QRect panel(control<QWidget>(form, "Panel3")->mapToGlobal(QPoint(0, 0)),
                           control<QWidget>(form, "Panel3")->size());
         EXPECT_TRUE(available.contains(panel)) << text(panel).toStdString();
-        Close();
-        EXPECT_TRUE(ReadConfig().contains(windowSection(shown))) << ReadConfig().constData();
+        close();
+        EXPECT_TRUE(readConfig().contains(windowSection(shown))) << readConfig().constData();
     }
 }
 
 TEST_F(WindowTest, MuteAndUnmuteBeforeAnyFileKeepTheStoredVolume)
 {
-    WriteConfig("[Audio]\nVolume=60\n");
-    Create();
-    Show();
+    writeConfig("[Audio]\nVolume=60\n");
+    create();
+    show();
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton3"), Qt::LeftButton);
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton10"), Qt::LeftButton);
     EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 51);
-    Close();
-    EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=60\n")) << ReadConfig().constData();
+    close();
+    EXPECT_TRUE(readConfig().contains("[Audio]\nVolume=60\n")) << readConfig().constData();
 
     // The next start plays at that volume.
-    Create();
-    const QString clip = testmedia::VideoWithAudio(2);
+    create();
+    const QString clip = testmedia::videoWithAudio(2);
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     form->controller()->playFile(clip);
     ASSERT_TRUE(loaded.wait(15000));
@@ -347,14 +347,14 @@ TEST_F(WindowTest, ClosingWhileMutedStoresTheVolumeFromBeforeMuting)
     } cases[] = {{"before any file", false, -1},
                  {"while a file plays", true, -1},
                  {"slider pressed while muted", true, 60}};
-    const QString clip = testmedia::VideoWithAudio(2);
+    const QString clip = testmedia::videoWithAudio(2);
     for (const auto &item : cases) {
         SCOPED_TRACE(item.name);
-        WriteConfig("[Audio]\nVolume=60\n");
-        Create();
-        Show();
+        writeConfig("[Audio]\nVolume=60\n");
+        create();
+        show();
         if (item.playing) {
-            PlayAndWait(clip);
+            playAndWait(clip);
         }
         QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {},
                           QPoint(30, 10));
@@ -364,24 +364,24 @@ TEST_F(WindowTest, ClosingWhileMutedStoresTheVolumeFromBeforeMuting)
             QTest::mouseClick(control<ClickableImage>(form, "Image1"), Qt::LeftButton, {},
                               QPoint(item.pressWhileMuted, 10));
         }
-        Close();
-        EXPECT_TRUE(ReadConfig().contains("[Audio]\nVolume=35\n")) << ReadConfig().constData();
+        close();
+        EXPECT_TRUE(readConfig().contains("[Audio]\nVolume=35\n")) << readConfig().constData();
 
-        Create();
-        Show();
+        create();
+        show();
         EXPECT_EQ(control<ClickableImage>(form, "Image2")->width(), 30);
         EXPECT_TRUE(control<QToolButton>(form, "SpeedButton3")->isVisible());
         EXPECT_FALSE(control<QToolButton>(form, "SpeedButton10")->isVisible());
-        PlayAndWait(clip);
+        playAndWait(clip);
         EXPECT_EQ(int{form->player()->volume()}, 35);
-        Close();
+        close();
     }
 }
 
 TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)
 {
-    Create();
-    Show();
+    create();
+    show();
     for (const int width : {320, 500, 777, 1200}) {
         form->resize(width, 400);
         QApplication::processEvents();
@@ -410,7 +410,7 @@ TEST_F(WindowTest, ControlPanelLayoutFollowsTheWidth)
 
 TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
 {
-    Create();
+    create();
     for (const char *name : {"mpv", "Panel3", "StatusBar1", "SG", "Splitter1", "CurTime", "Panel1",
                              "Panel2", "TotalTime", "Image1", "Image2"}) {
         EXPECT_NE(form->findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
@@ -464,11 +464,11 @@ TEST_F(WindowTest, ControlsAndMenusExistWithTheirNames)
 
 TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
 {
-    const QString clip = testmedia::VideoWithAudio();
-    const QString other = testmedia::AudioOnly();
-    WriteConfig("[Audio]\nVolume=37\n");
-    Create({QStringLiteral("quorvin"), clip, other});
-    Show();
+    const QString clip = testmedia::videoWithAudio();
+    const QString other = testmedia::audioOnly();
+    writeConfig("[Audio]\nVolume=37\n");
+    create({QStringLiteral("quorvin"), clip, other});
+    show();
     EXPECT_EQ(form->windowTitle(), displaytext::windowCaption(clip));
     EXPECT_EQ(form->playlist().entries(), QStringList{clip});
     EXPECT_EQ(form->controller()->currentFile(), clip);
@@ -487,9 +487,9 @@ TEST_F(WindowTest, FirstParameterPlaysOnceAndOnlyTheFirst)
 
 TEST_F(WindowTest, OpeningAFileShowsItsName)
 {
-    Create();
-    Show();
-    const QString clip = testmedia::VideoWithAudio();
+    create();
+    show();
+    const QString clip = testmedia::videoWithAudio();
     QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
     form->controller()->playFile(clip);
     EXPECT_TRUE(form->controller()->isLoading());
@@ -519,7 +519,7 @@ TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
         }
     });
     answer.start(20);
-    Create();
+    create();
     answer.stop();
     if (previous.isEmpty()) {
         qunsetenv("QUORVIN_LIBMPV");
@@ -528,7 +528,7 @@ TEST_F(WindowTest, MissingEngineLibraryIsReportedAndTheWindowStillWorks)
     }
     EXPECT_EQ(shown, QStringLiteral("/nonexistent/libmpv-missing.so is missing"));
 
-    Show();
+    show();
     form->controller()->playFile(QStringLiteral("/films/a.mkv"));
     EXPECT_FALSE(form->player()->isInitialized());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.mkv - Quorvin Video Player"));

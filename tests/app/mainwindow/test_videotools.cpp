@@ -5,6 +5,7 @@
 #include "fileserver.h"
 #include "libmpv_binding.h"
 #include "media.h"
+#include "mpvplayer_testaccess.h"
 #include "openfiles.h"
 #include "specialfiles.h"
 #include "videotools/filecopier.h"
@@ -67,7 +68,7 @@ QString shotNameAt(const QDateTime &moment)
 // Uncompressed video of a few hundred megabytes: a copy long enough to watch.
 QString largeClip()
 {
-    return testmedia::Clip(QStringLiteral("raw-red-100s.mkv"),
+    return testmedia::clip(QStringLiteral("raw-red-100s.mkv"),
                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("color=c=red:size=320x240:rate=25:duration=100"),
                             QStringLiteral("-c:v"), QStringLiteral("rawvideo"),
@@ -95,7 +96,7 @@ protected:
     {
         WindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        Create();
+        create();
         QObject::connect(form, &MainWindow::noticeShown, form,
                          [this](const QString &text) { notices << text; });
         form->setFileDialogRunner([this](QFileDialog &fileDialog) {
@@ -114,20 +115,20 @@ protected:
             fileDialog.selectFile(file);
             return int(QDialog::Accepted);
         });
-        Show();
+        show();
     }
 
     // Plays a copy of the red clip from the test's folder, under `name`.
-    QString PlayRedCopy(const QString &name = QStringLiteral("red.mkv"))
+    QString playRedCopy(const QString &name = QStringLiteral("red.mkv"))
     {
         const QString path = folder.filePath(name);
-        EXPECT_TRUE(QFile::copy(testmedia::SolidColour(QStringLiteral("red")), path));
-        PlayAndWait(path);
-        WaitForVideo();
+        EXPECT_TRUE(QFile::copy(testmedia::solidColour(QStringLiteral("red")), path));
+        playAndWait(path);
+        waitForVideo();
         return path;
     }
 
-    void WaitForVideo()
+    void waitForVideo()
     {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return form->player()->propertyFlag("vo-configured"); }, 10000));
@@ -137,7 +138,7 @@ protected:
             [&] { return form->player()->propertyDouble("time-pos") > from + 0.1; }, 10000));
     }
 
-    QAction *Item(const char *name) const
+    QAction *item(const char *name) const
     {
         auto *item = form->findChild<QAction *>(QLatin1String(name));
         EXPECT_NE(item, nullptr) << name;
@@ -146,23 +147,24 @@ protected:
 
     // The engine's filter chain: one entry per filter, its name and, when it
     // has parameters, the first of their values.
-    QStringList EngineChain() const
+    QStringList engineChain() const
     {
         mpv_node node{};
-        if (libmpv.mpv_get_property(form->player()->handle(), "vf", MPV_FORMAT_NODE, &node) != 0) {
+        if (libmpv.mpv_get_property(MpvPlayerTestAccess::handle(*form->player()), "vf",
+                                    MPV_FORMAT_NODE, &node) != 0) {
             return {QStringLiteral("<unreadable>")};
         }
         QStringList chain;
         if (node.format == MPV_FORMAT_NODE_ARRAY) {
             for (int i = 0; i < node.u.list->num; ++i) {
-                chain << Entry(node.u.list->values[i]);
+                chain << entry(node.u.list->values[i]);
             }
         }
         libmpv.mpv_free_node_contents(&node);
         return chain;
     }
 
-    void SetLocation(int mode, const QString &directory)
+    void setLocation(int mode, const QString &directory)
     {
         dialog->setScreenshotLocation(mode);
         control<QLineEdit>(dialog, "Edit1")->setText(directory);
@@ -170,7 +172,7 @@ protected:
 
     // Near-white pixels over the video area as the screen shows it: the red
     // clip and its black borders have none, the engine's text has plenty.
-    int WhitePixelsOverVideo() const
+    int whitePixelsOverVideo() const
     {
         const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
@@ -184,7 +186,7 @@ protected:
         return white;
     }
 
-    QString LastNotice() const { return notices.isEmpty() ? QString() : notices.last(); }
+    QString lastNotice() const { return notices.isEmpty() ? QString() : notices.last(); }
 
     QTemporaryDir folder;
     QStringList notices;
@@ -192,7 +194,7 @@ protected:
     std::vector<DialogSeen> dialogs;
 
 private:
-    static QString Entry(const mpv_node &entry)
+    static QString entry(const mpv_node &entry)
     {
         if (entry.format != MPV_FORMAT_NODE_MAP) {
             return QString();
@@ -215,7 +217,7 @@ private:
 
 TEST_F(VideoToolsWindowTest, FilterTicksCombineInAscendingBitOrder)
 {
-    PlayRedCopy();
+    playRedCopy();
     const struct Step {
         const char *item;
         uint32_t mask;
@@ -236,12 +238,12 @@ TEST_F(VideoToolsWindowTest, FilterTicksCombineInAscendingBitOrder)
     const uint32_t bits[] = {0x0004, 0x0008, 0x1000, 0x8000, 0x2000, 0x0080};
     for (const auto &sequence : sequences) {
         for (const Step &step : sequence) {
-            Item(step.item)->trigger();
+            item(step.item)->trigger();
             const std::string at = std::string(step.item) + " to " + std::to_string(step.mask);
-            EXPECT_EQ(form->controller()->filters(), step.mask) << at;
-            EXPECT_EQ(EngineChain(), step.chain) << at;
+            EXPECT_EQ(form->controller()->filters().toInt(), step.mask) << at;
+            EXPECT_EQ(engineChain(), step.chain) << at;
             for (size_t i = 0; i < std::size(filterItems); ++i) {
-                EXPECT_EQ(Item(filterItems[i])->isChecked(), (step.mask & bits[i]) != 0)
+                EXPECT_EQ(item(filterItems[i])->isChecked(), (step.mask & bits[i]) != 0)
                     << at << ": " << filterItems[i];
             }
         }
@@ -251,24 +253,24 @@ TEST_F(VideoToolsWindowTest, FilterTicksCombineInAscendingBitOrder)
 
 TEST_F(VideoToolsWindowTest, FilterTickedBeforeTheFirstFileTakesEffectWithIt)
 {
-    Item("MenuItem31")->trigger();
-    EXPECT_TRUE(Item("MenuItem31")->isChecked());
-    PlayRedCopy();
-    EXPECT_EQ(EngineChain(), QStringList{QStringLiteral("curves=vintage")});
+    item("MenuItem31")->trigger();
+    EXPECT_TRUE(item("MenuItem31")->isChecked());
+    playRedCopy();
+    EXPECT_EQ(engineChain(), QStringList{QStringLiteral("curves=vintage")});
 }
 
 TEST_F(VideoToolsWindowTest, ZoomItemsSetTheEnginesZoom)
 {
-    PlayRedCopy();
+    playRedCopy();
     const struct {
         const char *item;
         double zoom;
     } steps[] = {{"MenuItem36", 1.0}, {"MenuItem33", 0.0}, {"MenuItem34", 0.25},
                  {"MenuItem35", 0.5}, {"MenuItem36", 1.0}, {"MenuItem33", 0.0}};
     for (const auto &step : steps) {
-        Item(step.item)->trigger();
+        item(step.item)->trigger();
         EXPECT_DOUBLE_EQ(form->player()->propertyDouble("video-zoom"), step.zoom) << step.item;
-        EXPECT_FALSE(Item(step.item)->isChecked()) << step.item;
+        EXPECT_FALSE(item(step.item)->isChecked()) << step.item;
     }
 }
 
@@ -276,7 +278,7 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
 {
     const QString shots = folder.filePath(QStringLiteral("shots"));
     ASSERT_TRUE(QDir().mkpath(shots));
-    const QString playing = PlayRedCopy();
+    const QString playing = playRedCopy();
     const QString besideFile = QFileInfo(playing).absolutePath();
     enum class Trigger { Menu, Key, ContextMenu };
     const struct {
@@ -297,7 +299,7 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
          shots + QStringLiteral("/hash answer.png"), shots, QStringLiteral("hash answer.png")},
     };
     for (const auto &item : cases) {
-        SetLocation(item.mode, item.directory);
+        setLocation(item.mode, item.directory);
         const QStringList before = entries(item.folder);
         const size_t dialogsBefore = dialogs.size();
         if (!item.answer.isEmpty()) {
@@ -321,7 +323,7 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
             added.removeOne(name);
         }
         ASSERT_EQ(added.size(), 1) << item.what << ": " << added.join(u',').toStdString() << "; "
-                                   << LastNotice().toStdString();
+                                   << lastNotice().toStdString();
         const QString file = added.first();
         if (item.exactFile.isEmpty()) {
             EXPECT_EQ(dialogs.size(), dialogsBefore) << item.what;
@@ -348,12 +350,12 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
             EXPECT_TRUE(isRed(image.pixelColor(at)))
                 << item.what << ": " << image.pixelColor(at).name().toStdString();
         }
-        EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(path)))
-            << item.what << ": " << LastNotice().toStdString();
+        EXPECT_TRUE(lastNotice().contains(QDir::toNativeSeparators(path)))
+            << item.what << ": " << lastNotice().toStdString();
     }
 
     // A cancelled save dialog takes no shot and says nothing.
-    SetLocation(1, QString());
+    setLocation(1, QString());
     const qsizetype noticesBefore = notices.size();
     answers.push_back({});
     control<QAction>(form, "MenuItem22")->trigger();
@@ -362,10 +364,10 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
 
 TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
 {
-    PlayRedCopy();
+    playRedCopy();
     const QString shots = folder.filePath(QStringLiteral("shots"));
     ASSERT_TRUE(QDir().mkpath(shots));
-    SetLocation(2, shots + u'/');
+    setLocation(2, shots + u'/');
     // Every name the next seconds give is taken already, by files made here:
     // each shot must go beside them and leave them as they are.
     const QDateTime now = QDateTime::currentDateTime();
@@ -396,47 +398,47 @@ TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
 
 TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
 {
-    const QString audio = testmedia::AudioOnly(10);
+    const QString audio = testmedia::audioOnly(10);
     const QString missing = folder.filePath(QStringLiteral("missing"));
     // Nothing started yet: even mode 1 opens no dialog.
-    SetLocation(1, QString());
+    setLocation(1, QString());
     control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_TRUE(dialogs.empty());
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("no file"))) << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("no file"))) << lastNotice().toStdString();
     // No engine draws yet: the text floats over the video area.
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), LastNotice());
+    EXPECT_EQ(QToolTip::text(), lastNotice());
 
-    PlayAndWait(audio);
-    SetLocation(2, folder.path());
+    playAndWait(audio);
+    setLocation(2, folder.path());
     control<QAction>(form, "MenuItem22")->trigger();
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("no video"))) << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("no video"))) << lastNotice().toStdString();
     EXPECT_TRUE(entries(folder.path()).isEmpty());
 
-    PlayRedCopy();
+    playRedCopy();
     QToolTip::hideText();
     // Long enough for the earlier texts to go.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() == 0; }, 10000));
-    SetLocation(2, missing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() == 0; }, 10000));
+    setLocation(2, missing);
     notices.clear();
     control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_FALSE(QFileInfo::exists(missing));
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(missing)) &&
-                LastNotice().contains(QLatin1String("does not exist")))
-        << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QDir::toNativeSeparators(missing)) &&
+                lastNotice().contains(QLatin1String("does not exist")))
+        << lastNotice().toStdString();
     // Told over the video, by the engine.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() > 50; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() > 50; }, 5000));
 
     // A "folder" nothing can be written into, whoever runs the test: a file.
     const QString blocker = folder.filePath(QStringLiteral("blocker"));
     ASSERT_TRUE(writeFileBytes(blocker, "not a folder"));
-    SetLocation(2, blocker);
+    setLocation(2, blocker);
     control<QAction>(form, "MenuItem22")->trigger();
     EXPECT_EQ(readFileBytes(blocker), QByteArray("not a folder"));
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("failed")) &&
-                LastNotice().contains(QDir::toNativeSeparators(blocker)))
-        << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("failed")) &&
+                lastNotice().contains(QDir::toNativeSeparators(blocker)))
+        << lastNotice().toStdString();
 }
 
 TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
@@ -457,14 +459,14 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
         }
     });
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    FileServer server(testmedia::SolidColour(QStringLiteral("red")));
+    FileServer server(testmedia::solidColour(QStringLiteral("red")));
     ASSERT_TRUE(server.ready());
-    PlayAndWait(QStringLiteral("http://127.0.0.1:%1/red.mkv").arg(server.port()));
-    WaitForVideo();
-    SetLocation(0, QString());
+    playAndWait(QStringLiteral("http://127.0.0.1:%1/red.mkv").arg(server.port()));
+    waitForVideo();
+    setLocation(0, QString());
     control<QAction>(form, "MenuItem22")->trigger();
     const QStringList added = entries(pictures);
-    ASSERT_EQ(added.size(), 1) << LastNotice().toStdString();
+    ASSERT_EQ(added.size(), 1) << lastNotice().toStdString();
     EXPECT_TRUE(ShotName.match(added.first()).hasMatch()) << added.first().toStdString();
     const QImage image(QDir(pictures).filePath(added.first()));
     EXPECT_EQ(image.size(), QSize(320, 240));
@@ -486,7 +488,7 @@ TEST_F(VideoToolsWindowTest, SaveAsOffersTheFilesOwnExtension)
         {"noextension", "Video (*)", "", "copy", "copy"},
     };
     for (const auto &item : cases) {
-        const QString playing = PlayRedCopy(QLatin1String(item.playing));
+        const QString playing = playRedCopy(QLatin1String(item.playing));
         const size_t before = dialogs.size();
         answers.push_back({folder.filePath(QLatin1String(item.typed))});
         QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
@@ -499,8 +501,8 @@ TEST_F(VideoToolsWindowTest, SaveAsOffersTheFilesOwnExtension)
         ASSERT_TRUE(finished.wait(30000)) << item.playing;
         const QString saved = folder.filePath(QLatin1String(item.saved));
         EXPECT_EQ(fileDigest(saved), fileDigest(playing)) << item.playing;
-        EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(saved)))
-            << LastNotice().toStdString();
+        EXPECT_TRUE(lastNotice().contains(QDir::toNativeSeparators(saved)))
+            << lastNotice().toStdString();
         QFile::remove(saved);
     }
 }
@@ -511,20 +513,20 @@ TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
     EXPECT_TRUE(dialogs.empty()) << "nothing started yet";
     EXPECT_TRUE(notices.isEmpty());
 
-    FileServer server(testmedia::SolidColour(QStringLiteral("red")));
+    FileServer server(testmedia::solidColour(QStringLiteral("red")));
     ASSERT_TRUE(server.ready());
-    PlayAndWait(QStringLiteral("http://127.0.0.1:%1/red.mkv").arg(server.port()));
+    playAndWait(QStringLiteral("http://127.0.0.1:%1/red.mkv").arg(server.port()));
     control<QAction>(form, "MenuItem3")->trigger();
     EXPECT_TRUE(dialogs.empty()) << "a stream";
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("Only local files can be saved")))
-        << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("Only local files can be saved")))
+        << lastNotice().toStdString();
 
-    const QString playing = PlayRedCopy();
+    const QString playing = playRedCopy();
     const QByteArray original = fileDigest(playing);
     answers.push_back({playing});
     control<QAction>(form, "MenuItem3")->trigger();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("playing file"))) << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("playing file"))) << lastNotice().toStdString();
     EXPECT_FALSE(form->fileCopier()->isRunning());
     EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr);
     EXPECT_EQ(fileDigest(playing), original);
@@ -540,8 +542,8 @@ TEST_F(VideoToolsWindowTest, SaveAsIsRefusedBeforeAFileForAStreamAndOntoItself)
 TEST_F(VideoToolsWindowTest, SaveAsOfADeviceSocketOrPipeIsRefusedBeforeAnyFile)
 {
     const QString playing = folder.filePath(QStringLiteral("clip.mkv"));
-    ASSERT_TRUE(QFile::link(testmedia::SolidColour(QStringLiteral("red")), playing));
-    PlayAndWait(playing);
+    ASSERT_TRUE(QFile::link(testmedia::solidColour(QStringLiteral("red")), playing));
+    playAndWait(playing);
     const QString socket = folder.filePath(QStringLiteral("socket"));
     ASSERT_TRUE(makeSocketFile(socket));
     const NamedPipe pipe(folder.filePath(QStringLiteral("pipe")));
@@ -565,8 +567,8 @@ TEST_F(VideoToolsWindowTest, SaveAsOfADeviceSocketOrPipeIsRefusedBeforeAnyFile)
         EXPECT_FALSE(form->fileCopier()->isRunning());
         EXPECT_EQ(openFilesUnder(folder.path()), QStringList());
         EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr);
-        EXPECT_TRUE(LastNotice().contains(QLatin1String("not a regular file")))
-            << LastNotice().toStdString();
+        EXPECT_TRUE(lastNotice().contains(QLatin1String("not a regular file")))
+            << lastNotice().toStdString();
         // A copy that did start is cancelled as a person would.
         if (auto *progress = form->findChild<QProgressDialog *>()) {
             QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
@@ -579,10 +581,10 @@ TEST_F(VideoToolsWindowTest, SaveAsOfADeviceSocketOrPipeIsRefusedBeforeAnyFile)
     }
     {
         PipeRescue rescue(pipe, std::chrono::seconds(5));
-        Close();
+        close();
         EXPECT_FALSE(rescue.done()) << "the close waited for a reader of the pipe";
     }
-    EXPECT_TRUE(ReadConfig().contains("[Window]")) << ReadConfig().constData();
+    EXPECT_TRUE(readConfig().contains("[Window]")) << readConfig().constData();
 }
 
 // The copying thread is held at its first block until the test has looked at
@@ -611,7 +613,7 @@ protected:
     }
 
     // The progress dialog once it shows the first block.
-    QProgressDialog *ProgressPartWay()
+    QProgressDialog *progressPartWay()
     {
         QProgressDialog *progress = nullptr;
         const bool seen = QTest::qWaitFor(
@@ -631,12 +633,12 @@ protected:
 
 TEST_F(LargeCopyTest, ProgressDialogFollowsTheCopy)
 {
-    PlayAndWait(source);
+    playAndWait(source);
     const QString target = folder.filePath(QStringLiteral("copy.mkv"));
     answers.push_back({target});
     QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
     control<QAction>(form, "MenuItem3")->trigger();
-    QProgressDialog *progress = ProgressPartWay();
+    QProgressDialog *progress = progressPartWay();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->isModal() || progress->windowModality() != Qt::NonModal);
@@ -650,19 +652,19 @@ TEST_F(LargeCopyTest, ProgressDialogFollowsTheCopy)
     EXPECT_EQ(form->findChild<QProgressDialog *>(QStringLiteral("copyProgress")), nullptr);
     EXPECT_EQ(QFileInfo(target).size(), QFileInfo(source).size());
     EXPECT_EQ(fileDigest(target), fileDigest(source));
-    EXPECT_TRUE(LastNotice().contains(QDir::toNativeSeparators(target)))
-        << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QDir::toNativeSeparators(target)))
+        << lastNotice().toStdString();
 }
 
 TEST_F(LargeCopyTest, CancelledCopyLeavesTheTargetAsItWas)
 {
-    PlayAndWait(source);
+    playAndWait(source);
     const QString target = folder.filePath(QStringLiteral("earlier.mkv"));
     ASSERT_TRUE(writeFileBytes(target, "kept as it was"));
     answers.push_back({target});
     QSignalSpy finished(form->fileCopier(), &videotools::FileCopier::finished);
     control<QAction>(form, "MenuItem3")->trigger();
-    QProgressDialog *progress = ProgressPartWay();
+    QProgressDialog *progress = progressPartWay();
     ASSERT_NE(progress, nullptr);
     auto *cancel = progress->findChild<QPushButton *>();
     ASSERT_NE(cancel, nullptr);
@@ -673,7 +675,7 @@ TEST_F(LargeCopyTest, CancelledCopyLeavesTheTargetAsItWas)
               videotools::FileCopier::Outcome::Cancelled);
     EXPECT_EQ(readFileBytes(target), QByteArray("kept as it was"));
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("earlier.mkv")});
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("cancelled"))) << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("cancelled"))) << lastNotice().toStdString();
 }
 
 // An engine built without one of the chain's filters refuses the whole "vf"
@@ -707,11 +709,11 @@ TEST_F(RefusingEngineTest, RefusedFilterIsToldAndLeftUnticked)
     // The stand-in plays nothing, but it runs.
     form->controller()->playFile(folder.filePath(QStringLiteral("any.mkv")));
     ASSERT_TRUE(form->player()->isInitialized());
-    Item("MenuItem29")->trigger();
-    EXPECT_EQ(form->controller()->filters(), 0u);
-    EXPECT_FALSE(Item("MenuItem29")->isChecked());
+    item("MenuItem29")->trigger();
+    EXPECT_EQ(form->controller()->filters().toInt(), 0u);
+    EXPECT_FALSE(item("MenuItem29")->isChecked());
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(LastNotice().contains(QLatin1String("Vibrance")) &&
-                LastNotice().contains(QLatin1String("not available")))
-        << LastNotice().toStdString();
+    EXPECT_TRUE(lastNotice().contains(QLatin1String("Vibrance")) &&
+                lastNotice().contains(QLatin1String("not available")))
+        << lastNotice().toStdString();
 }

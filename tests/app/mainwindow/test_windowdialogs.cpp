@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Create();
-        Show();
+        create();
+        show();
         details = windows->detailsDialog.get();
         url = windows->urlDialog.get();
         about = windows->aboutDialog.get();
@@ -126,7 +126,7 @@ TEST_F(WindowDialogsTest, DetailsBeforeAnyFileAndOfAnHourLongFullHdFilm)
     EXPECT_FALSE(details->isVisible()) << "OK leaves the dialog open";
 
     // 1920x1080 at 24000/1001 frames a second for 1 h 2 min 3.5 s.
-    PlayAndWait(testmedia::LongFullHd());
+    playAndWait(testmedia::longFullHd());
     chooseVideoInfo();
     const QStringList shown = boxes();
     EXPECT_EQ(shown.at(0), QStringLiteral("1920x1080"));
@@ -141,7 +141,7 @@ TEST_F(WindowDialogsTest, DetailsBeforeAnyFileAndOfAnHourLongFullHdFilm)
 
     // The next file, chosen again while the dialog is open: the boxes are
     // those of the new file, and the absent video's codec box is empty.
-    PlayAndWait(testmedia::AudioOnly(3));
+    playAndWait(testmedia::audioOnly(3));
     chooseVideoInfo();
     EXPECT_EQ(boxes(), QStringList({"0x0", "00:00:03", "0.000", "0", "", "pcm_s16le", "wav"}));
 }
@@ -161,7 +161,7 @@ TEST_F(WindowDialogsTest, DetailsUnderADecimalCommaLocale)
         }
     } restore;
 
-    PlayAndWait(testmedia::LongFullHd());
+    playAndWait(testmedia::longFullHd());
     chooseVideoInfo();
     EXPECT_EQ(control<QLineEdit>(details, "Edit1")->text(), QStringLiteral("1920x1080"));
     EXPECT_EQ(control<QLineEdit>(details, "Edit2")->text(), QStringLiteral("01:02:03"));
@@ -170,7 +170,7 @@ TEST_F(WindowDialogsTest, DetailsUnderADecimalCommaLocale)
 
 TEST_F(WindowDialogsTest, AnAddressFromTheUrlDialogPlaysLikeAFile)
 {
-    FileServer server(testmedia::SixTracks());
+    FileServer server(testmedia::sixTracks());
     ASSERT_TRUE(server.ready());
     const QString address =
         QStringLiteral("http://127.0.0.1:%1/films/six-tracks.mkv").arg(server.port());
@@ -239,7 +239,7 @@ TEST_F(WindowDialogsTest, AboutNamesTheProgramTheEngineAndTheToolkit)
     QTest::mouseClick(control<QPushButton>(about, "Button1"), Qt::LeftButton);
     EXPECT_FALSE(about->isVisible());
 
-    PlayAndWait(testmedia::AudioOnly(3));
+    playAndWait(testmedia::audioOnly(3));
     const QString version = form->player()->propertyString("mpv-version");
     ASSERT_TRUE(version.startsWith(QStringLiteral("mpv "))) << version.toStdString();
     control<QAction>(form, "MenuItem19")->trigger();

@@ -87,8 +87,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Create();
-        Show();
+        create();
+        show();
         ASSERT_TRUE(m_dir.isValid());
     }
 
@@ -106,7 +106,7 @@ protected:
     }
 
     // Starts a file as playFile's callers do and waits until it has loaded.
-    void StartAndWait(const std::function<void()> &start)
+    void startAndWait(const std::function<void()> &start)
     {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         start();
@@ -117,14 +117,14 @@ protected:
         ASSERT_TRUE(loaded.wait(15000));
         ASSERT_FALSE(form->controller()->isLoading());
     }
-    void PlayAndWait(const QString &path)
+    void playAndWait(const QString &path)
     {
-        StartAndWait([&] { form->controller()->playFile(path); });
+        startAndWait([&] { form->controller()->playFile(path); });
     }
 
     // A file drop at a point of the window, delivered as Qt delivers one: to
     // the innermost widget there that takes drops.
-    void DropAt(QWidget *over, QPoint pos, const QStringList &files)
+    void dropAt(QWidget *over, QPoint pos, const QStringList &files)
     {
         QList<QUrl> urls;
         for (const QString &file : files) {
@@ -151,19 +151,19 @@ protected:
         EXPECT_TRUE(drop.isAccepted());
     }
 
-    QPoint RowCentre(int row) const
+    QPoint rowCentre(int row) const
     {
         return control<QTableView>(form, "SG")->visualRect(grid().index(row, 1)).center();
     }
 
-    static void CloseMenus()
+    static void closeMenus()
     {
         while (QWidget *popup = QApplication::activePopupWidget()) {
             popup->close();
         }
     }
 
-    QString Path(const QString &name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
 };
@@ -174,7 +174,7 @@ protected:
 // each plays under its own name, and the end of one moves on from its own row.
 TEST_F(WindowPlaylistTest, NamesDifferingOnlyInCaseAreTwoEntries)
 {
-    const QString other = testmedia::VideoWithAudio(3);
+    const QString other = testmedia::videoWithAudio(3);
     const struct {
         const char *first;
         const char *second;
@@ -182,16 +182,16 @@ TEST_F(WindowPlaylistTest, NamesDifferingOnlyInCaseAreTwoEntries)
     for (const auto &name : names) {
         SCOPED_TRACE(name.first);
         form->clearPlaylist();
-        const QString first = Path(QString::fromUtf8(name.first));
-        const QString second = Path(QString::fromUtf8(name.second));
-        ASSERT_TRUE(QFile::link(testmedia::VideoWithAudio(4), first));
-        ASSERT_TRUE(QFile::link(testmedia::VideoWithAudio(2), second));
+        const QString first = path(QString::fromUtf8(name.first));
+        const QString second = path(QString::fromUtf8(name.second));
+        ASSERT_TRUE(QFile::link(testmedia::videoWithAudio(4), first));
+        ASSERT_TRUE(QFile::link(testmedia::videoWithAudio(2), second));
 
-        PlayAndWait(first);
-        PlayAndWait(other);
+        playAndWait(first);
+        playAndWait(other);
         EXPECT_EQ(selectedRow(), 1);
         QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
-        PlayAndWait(second);
+        playAndWait(second);
         EXPECT_EQ(form->playlist().entries(), (QStringList{first, other, second}));
         EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + first, "2|" + other, "3|" + second}));
         EXPECT_EQ(selectedRow(), 2);
@@ -233,16 +233,16 @@ TEST_F(WindowPlaylistTest, PlaylistButtonShowsAndHidesGridAndSplitterTogether)
 
 TEST_F(WindowPlaylistTest, FilesDroppedOnTheVisibleGridAreCollectedAndNonePlays)
 {
-    const QStringList files{Path("c.mkv"), Path("a b,c.mp4"), Path("b.mkv")};
+    const QStringList files{path("c.mkv"), path("a b,c.mp4"), path("b.mkv")};
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     ASSERT_TRUE(panelShown());
     // On the rows and on the header alike.
-    DropAt(control<QTableView>(form, "SG")->viewport(), QPoint(100, 150), files);
-    DropAt(control<QTableView>(form, "SG")->horizontalHeader(), QPoint(100, 5),
-           {Path("b.MKV"), Path("d.mkv")});
+    dropAt(control<QTableView>(form, "SG")->viewport(), QPoint(100, 150), files);
+    dropAt(control<QTableView>(form, "SG")->horizontalHeader(), QPoint(100, 5),
+           {path("b.MKV"), path("d.mkv")});
 
     // "b.MKV" is a file of its own beside "b.mkv" here.
-    EXPECT_EQ(form->playlist().entries(), (files + QStringList{Path("b.MKV"), Path("d.mkv")}));
+    EXPECT_EQ(form->playlist().entries(), (files + QStringList{path("b.MKV"), path("d.mkv")}));
     EXPECT_EQ(selectedRow(), 4);
     EXPECT_TRUE(panelShown());
     EXPECT_FALSE(form->player()->isInitialized());
@@ -251,14 +251,14 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVisibleGridAreCollectedAndNonePlays)
 
 TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
 {
-    const QString first = testmedia::VideoWithAudio(2);
-    const QString second = testmedia::VideoWithAudio(3);
-    const QString third = testmedia::AudioOnly();
-    const QString playing = testmedia::SolidColour(QStringLiteral("red"));
+    const QString first = testmedia::videoWithAudio(2);
+    const QString second = testmedia::videoWithAudio(3);
+    const QString third = testmedia::audioOnly();
+    const QString playing = testmedia::solidColour(QStringLiteral("red"));
 
     // Before anything plays, with the panel hidden.
-    StartAndWait([&] {
-        DropAt(form->player(), form->player()->rect().center(), {first, second, third});
+    startAndWait([&] {
+        dropAt(form->player(), form->player()->rect().center(), {first, second, third});
     });
     EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_EQ(form->player()->fileName(), first);
@@ -267,13 +267,13 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
 
     // While a file plays in the engine's own window over the video area, and
     // beside the shown panel; the splitter is not the panel.
-    PlayAndWait(playing);
+    playAndWait(playing);
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     ASSERT_TRUE(panelShown());
-    StartAndWait([&] { DropAt(form->player(), form->player()->rect().center(), {second, third}); });
+    startAndWait([&] { dropAt(form->player(), form->player()->rect().center(), {second, third}); });
     EXPECT_EQ(form->player()->fileName(), second);
-    StartAndWait([&] {
-        DropAt(control<SplitterBar>(form, "Splitter1"),
+    startAndWait([&] {
+        dropAt(control<SplitterBar>(form, "Splitter1"),
                control<SplitterBar>(form, "Splitter1")->rect().center(), {third});
     });
     EXPECT_EQ(form->player()->fileName(), third);
@@ -282,7 +282,7 @@ TEST_F(WindowPlaylistTest, FilesDroppedOnTheVideoAreaPlayTheFirst)
 
 TEST_F(WindowPlaylistTest, EngineWindowDoesNotTakeDropsFromTheWindow)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     ASSERT_NE(display, nullptr);
     // A drag source sends its drop to a window that says XdndAware. The
@@ -298,8 +298,8 @@ TEST_F(WindowPlaylistTest, EngineWindowDoesNotTakeDropsFromTheWindow)
 
 TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
 {
-    const QString first = testmedia::VideoWithAudio(2);
-    const QString second = testmedia::VideoWithAudio(3);
+    const QString first = testmedia::videoWithAudio(2);
+    const QString second = testmedia::videoWithAudio(3);
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     QWidget *rows = control<QTableView>(form, "SG")->viewport();
 
@@ -308,72 +308,72 @@ TEST_F(WindowPlaylistTest, ALeftPressPlaysARowARightPressOnlyOpensTheMenu)
                       QPoint(100, 5));
     QTest::mouseRelease(control<QTableView>(form, "SG")->horizontalHeader(), Qt::LeftButton, {},
                         QPoint(100, 5));
-    QTest::mousePress(rows, Qt::RightButton, {}, RowCentre(1));
-    CloseMenus();
+    QTest::mousePress(rows, Qt::RightButton, {}, rowCentre(1));
+    closeMenus();
     EXPECT_FALSE(form->player()->isInitialized());
 
     form->addToPlaylist(first, false);
     form->addToPlaylist(second, false);
-    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
-    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    startAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, rowCentre(0)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(0));
     EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_EQ(form->player()->fileName(), first);
 
     // A right press on the other row, as on the way to Save Playlist: the row
     // is selected, the menu opens, and the film plays on undisturbed.
-    rightPress(rows, RowCentre(1));
+    rightPress(rows, rowCentre(1));
     EXPECT_EQ(QApplication::activePopupWidget(),
               static_cast<QWidget *>(form->findChild<QMenu *>(QStringLiteral("PopupMenu2"))));
     EXPECT_EQ(selectedRow(), 1);
-    CloseMenus();
+    closeMenus();
     EXPECT_FALSE(form->controller()->isLoading());
     EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_EQ(form->player()->fileName(), first);
 
     // A left press on it plays it, as it always did.
-    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(1)); });
-    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
+    startAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, rowCentre(1)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(1));
     EXPECT_EQ(form->controller()->currentFile(), second);
     EXPECT_EQ(form->player()->fileName(), second);
-    StartAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0)); });
-    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    startAndWait([&] { QTest::mousePress(rows, Qt::LeftButton, {}, rowCentre(0)); });
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(0));
 
     // Below the last entry, and on the header: nothing starts.
     const QPoint belowLast =
-        RowCentre(1) + QPoint(0, 3 * control<QTableView>(form, "SG")->rowHeight(1));
+        rowCentre(1) + QPoint(0, 3 * control<QTableView>(form, "SG")->rowHeight(1));
     QTest::mousePress(rows, Qt::LeftButton, {}, belowLast);
     QTest::mouseRelease(rows, Qt::LeftButton, {}, belowLast);
     QTest::mousePress(control<QTableView>(form, "SG")->horizontalHeader(), Qt::RightButton, {},
                       QPoint(100, 5));
-    CloseMenus();
+    closeMenus();
     QApplication::processEvents();
     EXPECT_EQ(form->controller()->currentFile(), first);
     EXPECT_FALSE(form->controller()->isLoading());
 
     // Cleared: the one empty row plays nothing.
     form->findChild<QAction *>(QStringLiteral("MenuItem39"))->trigger();
-    QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(0));
-    QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(0));
+    QTest::mousePress(rows, Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(0));
     EXPECT_FALSE(form->controller()->isLoading());
     EXPECT_EQ(form->controller()->currentFile(), first);
 }
 
 TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
 {
-    const QString shortClip = testmedia::VideoWithAudio(2);
-    const QString a = testmedia::VideoWithAudio(3);
-    const QString b = testmedia::VideoWithAudio(4);
+    const QString shortClip = testmedia::videoWithAudio(2);
+    const QString a = testmedia::videoWithAudio(3);
+    const QString b = testmedia::videoWithAudio(4);
 
     // The last entry ends: nothing follows.
     form->addToPlaylist(a, false);
-    PlayAndWait(shortClip);
+    playAndWait(shortClip);
     QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
     ASSERT_TRUE(ended.wait(15000));
     EXPECT_FALSE(form->controller()->isLoading());
     EXPECT_EQ(form->controller()->currentFile(), shortClip);
 
     // A file no longer in the list ends: the first entry plays.
-    PlayAndWait(shortClip);
+    playAndWait(shortClip);
     form->clearPlaylist();
     form->addToPlaylist(a, false);
     form->addToPlaylist(b, false);
@@ -385,15 +385,15 @@ TEST_F(WindowPlaylistTest, TheEndOfAFilePlaysTheNextEntryShown)
 
 TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
 {
-    const QString a = testmedia::VideoWithAudio(3);
-    const QString b = testmedia::VideoWithAudio(4);
-    const QString c = testmedia::VideoWithAudio(2);
+    const QString a = testmedia::videoWithAudio(3);
+    const QString b = testmedia::videoWithAudio(4);
+    const QString c = testmedia::videoWithAudio(2);
     for (const QString &entry : {a, b, c}) {
         form->addToPlaylist(entry, false);
     }
-    PlayAndWait(a);
+    playAndWait(a);
     QSignalSpy ended(form->player(), &MpvPlayer::fileEnded);
-    PlayAndWait(b);
+    playAndWait(b);
     // The engine did report the end of a while b was loading.
     EXPECT_GE(ended.count(), 1);
     EXPECT_EQ(form->controller()->currentFile(), b);
@@ -426,9 +426,9 @@ TEST_F(WindowPlaylistTest, TheEndOfTheFileBeingReplacedDoesNotAdvance)
 
 TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
 {
-    const QString a = testmedia::VideoWithAudio(3);
-    const QString b = testmedia::VideoWithAudio(4);
-    const QString shortClip = testmedia::VideoWithAudio(2);
+    const QString a = testmedia::videoWithAudio(3);
+    const QString b = testmedia::videoWithAudio(4);
+    const QString shortClip = testmedia::videoWithAudio(2);
     QTest::mouseClick(control<QToolButton>(form, "SpeedButton4"), Qt::LeftButton);
     for (const QString &entry : {a, b, shortClip}) {
         form->addToPlaylist(entry, false);
@@ -437,10 +437,10 @@ TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
     // middle, so that neither the order of adding nor a wrap to the first
     // entry gives the entry shown below it.
     QWidget *rows = control<QTableView>(form, "SG")->viewport();
-    StartAndWait([&] {
-        QTest::mousePress(rows, Qt::LeftButton, {}, RowCentre(2));
-        QTest::mouseMove(rows, RowCentre(1));
-        QTest::mouseRelease(rows, Qt::LeftButton, {}, RowCentre(1));
+    startAndWait([&] {
+        QTest::mousePress(rows, Qt::LeftButton, {}, rowCentre(2));
+        QTest::mouseMove(rows, rowCentre(1));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, rowCentre(1));
     });
     EXPECT_EQ(form->controller()->currentFile(), shortClip);
     EXPECT_EQ(shownRows(grid()), (QStringList{"1|" + a, "2|" + shortClip, "3|" + b}));
@@ -455,8 +455,8 @@ TEST_F(WindowPlaylistTest, RowsDraggedToANewPlaceAreTheOrderPlayed)
 
 TEST_F(WindowPlaylistTest, ClearEmptiesTheListAndLeavesPanelAndPlayback)
 {
-    const QString clip = testmedia::VideoWithAudio(4);
-    PlayAndWait(clip);
+    const QString clip = testmedia::videoWithAudio(4);
+    playAndWait(clip);
     form->addToPlaylist(QStringLiteral("/films/b.mkv"), false);
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown);
@@ -475,8 +475,8 @@ TEST_F(WindowPlaylistTest, ClearEmptiesTheListAndLeavesPanelAndPlayback)
 
 TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
 {
-    const QString clip = testmedia::VideoWithAudio(4);
-    PlayAndWait(clip);
+    const QString clip = testmedia::videoWithAudio(4);
+    playAndWait(clip);
     const QStringList others{QStringLiteral("C:\\a b,c.mp4"), QStringLiteral("/films/été.mkv"),
                              QStringLiteral("http://example.org/live.m3u8")};
     for (const QString &entry : others) {
@@ -486,19 +486,19 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
     form->setPlaylistPathQuestions([&] { return answer; }, [&] { return answer; });
 
     // Typed without its extension, the name gets ".qpl".
-    answer = Path("list");
+    answer = path("list");
     form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
-    QFile saved(Path("list.qpl"));
+    QFile saved(path("list.qpl"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), ("**QVP Playlist**\r\n" + clip +
                                 "\r\nC:\\a b,c.mp4\r\n/films/été.mkv\r\n"
                                 "http://example.org/live.m3u8\r\n")
                                    .toUtf8());
-    EXPECT_FALSE(QFile::exists(Path("list")));
+    EXPECT_FALSE(QFile::exists(path("list")));
 
     form->clearPlaylist();
     ASSERT_FALSE(panelShown());
-    answer = Path("list.qpl");
+    answer = path("list.qpl");
     form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->playlist().isEmpty(); }, 15000));
     EXPECT_EQ(form->playlist().entries(), QStringList{clip} + others);
@@ -525,7 +525,7 @@ TEST_F(WindowPlaylistTest, SavedListLoadsBackTheSame)
     };
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
-        QFile out(Path(QLatin1String(file.name)));
+        QFile out(path(QLatin1String(file.name)));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(file.bytes);
         out.close();
@@ -559,7 +559,7 @@ TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
     };
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
-        answer = Path(QLatin1String(file.name));
+        answer = path(QLatin1String(file.name));
         if (file.bytes) {
             QFile out(answer);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -592,7 +592,7 @@ TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
     };
     for (const auto &save : saves) {
         SCOPED_TRACE(save.name);
-        answer = Path(QLatin1String(save.name));
+        answer = path(QLatin1String(save.name));
         if (save.old) {
             QFile out(answer);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -626,16 +626,16 @@ TEST_F(WindowPlaylistTest, AFileThatCannotBeUsedIsReportedAndChangesNothing)
 // is found waiting on the pipe.
 TEST_F(WindowPlaylistTest, ClosingWhileAPipeIsChosenAsThePlaylistDoesNotWait)
 {
-    const NamedPipe pipe(Path("pipe.qpl"));
+    const NamedPipe pipe(path("pipe.qpl"));
     ASSERT_TRUE(pipe.made());
     form->setPlaylistPathQuestions([] { return QString(); }, [&] { return pipe.path(); });
     form->findChild<QAction *>(QStringLiteral("MenuItem38"))->trigger();
     {
         PipeRescue rescue(pipe, std::chrono::seconds(5));
-        Close();
+        close();
         EXPECT_FALSE(rescue.done()) << "the close waited for a reader of the pipe";
     }
-    EXPECT_TRUE(ReadConfig().contains("[Window]")) << ReadConfig().constData();
+    EXPECT_TRUE(readConfig().contains("[Window]")) << readConfig().constData();
 }
 
 // What is not a regular file is refused with a message that names it; the
@@ -644,13 +644,13 @@ TEST_F(WindowPlaylistTest, APipeOrADeviceChosenAsThePlaylistIsRefused)
 {
     const QStringList entries{QStringLiteral("/films/a.mkv")};
     form->addToPlaylist(entries.first(), false);
-    const NamedPipe pipe(Path("pipe.qpl"));
+    const NamedPipe pipe(path("pipe.qpl"));
     ASSERT_TRUE(pipe.made());
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path("zero.qpl")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.qpl")));
     const struct {
         QString file;
         const char *kind;
-    } cases[] = {{pipe.path(), "a named pipe"}, {Path("zero.qpl"), "a device"}};
+    } cases[] = {{pipe.path(), "a named pipe"}, {path("zero.qpl"), "a device"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         form->setPlaylistPathQuestions([] { return QString(); }, [&] { return c.file; });
@@ -671,9 +671,9 @@ TEST_F(WindowPlaylistTest, APipeOrADeviceChosenAsThePlaylistIsRefused)
 // nor an address are left out and told in one message. What plays goes on.
 TEST_F(WindowPlaylistTest, AnM3u8LoadsWithItsTitlesAndTellsTheLinesLeftOut)
 {
-    const QString clip = testmedia::VideoWithAudio(4);
-    PlayAndWait(clip);
-    const QString file = Path("list.m3u8");
+    const QString clip = testmedia::videoWithAudio(4);
+    playAndWait(clip);
+    const QString file = path("list.m3u8");
     ASSERT_TRUE(writeFileBytes(file, "#EXTM3U\r\n"
                                      "#EXTINF:12,Premi\xC3\xA8re partie\r\n"
                                      "part1.mkv\r\n"
@@ -693,7 +693,7 @@ TEST_F(WindowPlaylistTest, AnM3u8LoadsWithItsTitlesAndTellsTheLinesLeftOut)
     EXPECT_EQ(shownRows(grid()),
               (QStringList{QStringLiteral("1|Premi\u00E8re partie"), "2|Live", "3|/films/b.mkv"}));
     EXPECT_EQ(form->playlist().entries(),
-              (QStringList{Path("part1.mkv"), "https://example.org/live.m3u8", "/films/b.mkv"}));
+              (QStringList{path("part1.mkv"), "https://example.org/live.m3u8", "/films/b.mkv"}));
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(selectedRow(), 2);
     EXPECT_FALSE(form->controller()->isLoading());
@@ -705,7 +705,7 @@ TEST_F(WindowPlaylistTest, AnM3u8LoadsWithItsTitlesAndTellsTheLinesLeftOut)
 // the titles a PLS gave; a .qpl of the same list holds the names alone.
 TEST_F(WindowPlaylistTest, SavedAsM3u8WithTitlesAndAbsoluteNames)
 {
-    const QString pls = Path("list.pls");
+    const QString pls = path("list.pls");
     ASSERT_TRUE(writeFileBytes(pls, "[playlist]\n"
                                     "File1=a b.mkv\n"
                                     "Title1=Film, first\n"
@@ -728,7 +728,7 @@ TEST_F(WindowPlaylistTest, SavedAsM3u8WithTitlesAndAbsoluteNames)
               (QStringList{"1|Film, first", "2|http://example.org/s",
                            QStringLiteral("3|\u00C9t\u00E9"), "4|/films/d.mkv"}));
 
-    answer = Path("saved.m3u8");
+    answer = path("saved.m3u8");
     form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
     const QByteArray folder = m_dir.path().toUtf8();
     EXPECT_EQ(readFileBytes(answer), "#EXTM3U\n"
@@ -739,7 +739,7 @@ TEST_F(WindowPlaylistTest, SavedAsM3u8WithTitlesAndAbsoluteNames)
                                          "#EXTINF:-1,\xC3\x89t\xC3\xA9\n"
                                          "/films/c.mkv\n"
                                          "/films/d.mkv\n");
-    answer = Path("saved.qpl");
+    answer = path("saved.qpl");
     form->findChild<QAction *>(QStringLiteral("MenuItem37"))->trigger();
     EXPECT_EQ(readFileBytes(answer), "**QVP Playlist**\r\n" + folder +
                                          "/a b.mkv\r\n"
@@ -752,8 +752,8 @@ TEST_F(WindowPlaylistTest, SavedAsM3u8WithTitlesAndAbsoluteNames)
 // them out. The row that plays may go too: the file plays on.
 TEST_F(WindowPlaylistTest, DeleteTakesOutTheSelectedRowsAndPlaybackGoesOn)
 {
-    const QString clip = testmedia::VideoWithAudio(4);
-    PlayAndWait(clip);
+    const QString clip = testmedia::videoWithAudio(4);
+    playAndWait(clip);
     for (const char *entry : {"/films/a.mkv", "/films/b.mkv", "/films/c.mkv", "/films/d.mkv"}) {
         form->addToPlaylist(QString::fromUtf8(entry), false);
     }
@@ -762,9 +762,9 @@ TEST_F(WindowPlaylistTest, DeleteTakesOutTheSelectedRowsAndPlaybackGoesOn)
     auto *view = control<QTableView>(form, "SG");
     QWidget *rows = view->viewport();
     form->playlistPanel()->selectEntry(0);
-    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
-    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, RowCentre(3));
-    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, RowCentre(4));
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowCentre(3));
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, rowCentre(4));
     EXPECT_EQ(form->controller()->currentFile(), clip) << "a row with Ctrl or Shift played";
     EXPECT_FALSE(form->controller()->isLoading());
 
@@ -786,7 +786,7 @@ TEST_F(WindowPlaylistTest, DeleteTakesOutTheSelectedRowsAndPlaybackGoesOn)
 // the others load.
 TEST_F(WindowPlaylistTest, EntriesLongerThan32KiBAreLeftOutAndCounted)
 {
-    const QString file = Path("long.qpl");
+    const QString file = path("long.qpl");
     ASSERT_TRUE(writeFileBytes(file, "**QVP Playlist**\r\n/films/a.mkv\r\n" +
                                          QByteArray(1 << 20, 'x') + "\r\n/films/b.mkv\r\n" +
                                          QByteArray(32769, 'y') + "\r\n"));
@@ -807,8 +807,8 @@ TEST_F(WindowPlaylistTest, EntriesLongerThan32KiBAreLeftOutAndCounted)
 // without a word, and the first still arrives.
 TEST_F(WindowPlaylistTest, ASecondLoadWhileOneIsReadIsTold)
 {
-    const QString first = Path("first.qpl");
-    const QString second = Path("second.qpl");
+    const QString first = path("first.qpl");
+    const QString second = path("second.qpl");
     ASSERT_TRUE(writeFileBytes(first, "**QVP Playlist**\r\n/films/first.mkv\r\n"));
     ASSERT_TRUE(writeFileBytes(second, "**QVP Playlist**\r\n/films/second.mkv\r\n"));
     QString answer = first;
@@ -830,17 +830,17 @@ TEST_F(WindowPlaylistTest, ASecondLoadWhileOneIsReadIsTold)
 // had done it.
 TEST_F(WindowPlaylistTest, StepsAndMuteFromOutsideTheWindowShowInIt)
 {
-    const QString first = testmedia::SolidColour(QStringLiteral("red"));
-    const QString second = testmedia::SolidColour(QStringLiteral("blue"));
+    const QString first = testmedia::solidColour(QStringLiteral("red"));
+    const QString second = testmedia::solidColour(QStringLiteral("blue"));
     form->addToPlaylist(first, false);
     form->addToPlaylist(second, false);
     PlaybackController *controller = form->controller();
-    StartAndWait([&] { controller->playFile(first); });
+    startAndWait([&] { controller->playFile(first); });
 
-    StartAndWait([&] { EXPECT_TRUE(controller->next()); });
+    startAndWait([&] { EXPECT_TRUE(controller->next()); });
     EXPECT_EQ(selectedRow(), 1);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("solid-blue.mkv - Quorvin Video Player"));
-    StartAndWait([&] { EXPECT_TRUE(controller->previous()); });
+    startAndWait([&] { EXPECT_TRUE(controller->previous()); });
     EXPECT_EQ(selectedRow(), 0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("solid-red.mkv - Quorvin Video Player"));
 

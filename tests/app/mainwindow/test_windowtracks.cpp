@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Create();
-        Show();
+        create();
+        show();
     }
 
     static QStringList texts(const QMenu *menu)
@@ -105,7 +105,7 @@ TEST_F(WindowTracksTest, MenusListTheTracksAndCheckTheEnginesOwnChoice)
     EXPECT_TRUE(control<QMenu>(form, "MenuItem6")->actions().isEmpty());
     EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), FixedSubtitleItems);
 
-    PlayAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     // One video, two audio and three subtitle tracks: no video item; the
     // untitled tracks go by their language, the one with neither by "Default".
     EXPECT_EQ(texts(control<QMenu>(form, "MenuItem6")), SixTracksAudio);
@@ -119,7 +119,7 @@ TEST_F(WindowTracksTest, MenusListTheTracksAndCheckTheEnginesOwnChoice)
 
 TEST_F(WindowTracksTest, ChoosingItemsSwitchesTheEnginesTracksAndMovesTheMarks)
 {
-    PlayAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"})) << marks();
 
     const struct {
@@ -155,10 +155,10 @@ TEST_F(WindowTracksTest, TheNextFileReplacesTheItems)
         QStringList audio;
         QStringList subtitles;
     } files[] = {
-        {"six tracks", testmedia::SixTracks(), SixTracksAudio, SixTracksSubtitles},
-        {"sound alone, untitled", testmedia::AudioOnly(3), {"Default"}, FixedSubtitleItems},
-        {"picture alone", testmedia::SolidColour(QStringLiteral("green")), {}, FixedSubtitleItems},
-        {"six tracks again", testmedia::SixTracks(), SixTracksAudio, SixTracksSubtitles},
+        {"six tracks", testmedia::sixTracks(), SixTracksAudio, SixTracksSubtitles},
+        {"sound alone, untitled", testmedia::audioOnly(3), {"Default"}, FixedSubtitleItems},
+        {"picture alone", testmedia::solidColour(QStringLiteral("green")), {}, FixedSubtitleItems},
+        {"six tracks again", testmedia::sixTracks(), SixTracksAudio, SixTracksSubtitles},
     };
     for (const auto &f : files) {
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
@@ -175,7 +175,7 @@ TEST_F(WindowTracksTest, TheNextFileReplacesTheItems)
 
 TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
 {
-    PlayAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"})) << marks();
 
     // Cancelling the file dialog changes nothing.
@@ -184,7 +184,7 @@ TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
     EXPECT_EQ(texts(control<QMenu>(form, "MenuItem5")), SixTracksSubtitles);
     EXPECT_EQ(engine("sid"), QStringLiteral("2"));
 
-    const QString external = testmedia::SubtitleFile(QStringLiteral("added by hand"));
+    const QString external = testmedia::subtitleFile(QStringLiteral("added by hand"));
     form->setSubtitleFileChooser([external] { return external; });
     control<QAction>(form, "MenuItem7")->trigger();
     // The engine numbers the added track after the file's three and selects it.
@@ -201,7 +201,7 @@ TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
 
 TEST_F(WindowTracksTest, AFileTheEngineCannotReadAsSubtitlesIsSaidOverTheVideo)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("blue")));
+    playAndWait(testmedia::solidColour(QStringLiteral("blue")));
     form->player()->setPaused(true);
     ASSERT_EQ(whitePixelsOverVideo(), 0) << "the clip itself shows white";
     const QStringList audioBefore = texts(control<QMenu>(form, "MenuItem6"));

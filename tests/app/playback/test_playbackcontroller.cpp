@@ -49,10 +49,10 @@ protected:
 
 TEST_F(PlaybackControllerTest, NextAndPreviousStepThroughThePlaylist)
 {
-    const QString red = testmedia::SolidColour(QStringLiteral("red"));
-    const QString green = testmedia::SolidColour(QStringLiteral("0x00FF00"));
-    const QString blue = testmedia::SolidColour(QStringLiteral("blue"));
-    const QString unlisted = testmedia::RedBoxOnBlue();
+    const QString red = testmedia::solidColour(QStringLiteral("red"));
+    const QString green = testmedia::solidColour(QStringLiteral("0x00FF00"));
+    const QString blue = testmedia::solidColour(QStringLiteral("blue"));
+    const QString unlisted = testmedia::redBoxOnBlue();
     for (const QString &entry : {red, green, blue}) {
         playlist->add(entry);
     }
@@ -125,10 +125,14 @@ TEST_F(PlaybackControllerTest, SignalsSayWhatChanged)
     controller->setZoom(125);
     EXPECT_EQ(firstArguments(zoom), QVariantList{125});
     QSignalSpy filters(controller.get(), &PlaybackController::filtersChanged);
-    EXPECT_EQ(controller->toggleFilter(0x0004), 0);
-    EXPECT_EQ(controller->toggleFilter(0x0008), 0);
-    EXPECT_EQ(controller->toggleFilter(0x0004), 0);
-    EXPECT_EQ(firstArguments(filters), (QVariantList{0x0004u, 0x000Cu, 0x0008u}));
+    EXPECT_EQ(controller->toggleFilter(FilterPreset::Sharpen), 0);
+    EXPECT_EQ(controller->toggleFilter(FilterPreset::Blur), 0);
+    EXPECT_EQ(controller->toggleFilter(FilterPreset::Sharpen), 0);
+    QList<uint> masks;
+    for (const QVariantList &arguments : filters) {
+        masks << arguments.at(0).value<FilterPresets>().toInt();
+    }
+    EXPECT_EQ(masks, (QList<uint>{0x0004u, 0x000Cu, 0x0008u}));
     controller->setSpeed(100); // the clip below is short; it plays as made
 
     // A name the engine never gets: refused, and nothing else happens.
@@ -145,7 +149,7 @@ TEST_F(PlaybackControllerTest, SignalsSayWhatChanged)
 
     // A file that plays: opening, loaded with its length, paused and played,
     // stopped.
-    const QString clip = testmedia::SolidColour(QStringLiteral("0x336699"));
+    const QString clip = testmedia::solidColour(QStringLiteral("0x336699"));
     QSignalSpy opening(controller.get(), &PlaybackController::opening);
     QSignalSpy duration(controller.get(), &PlaybackController::durationChanged);
     QSignalSpy playing(controller.get(), &PlaybackController::playingChanged);

@@ -297,15 +297,15 @@ TEST_F(IniFileDisk, RawValuesRoundTripThroughTheFile)
         SCOPED_TRACE(value);
         writeBytes(file, "; mine\n[Screenshot]\nPath=old\n");
         IniFile ini;
-        ASSERT_TRUE(ini.Load(file));
+        ASSERT_TRUE(ini.load(file));
         ini.writeString(QStringLiteral("Screenshot"), QStringLiteral("Path"),
                         QString::fromUtf8(value));
-        ASSERT_TRUE(ini.Save(file));
+        ASSERT_TRUE(ini.save(file));
         EXPECT_EQ(readBytes(file).toStdString(),
                   std::string("; mine\n[Screenshot]\nPath=") + value + "\n");
 
         IniFile again;
-        ASSERT_TRUE(again.Load(file));
+        ASSERT_TRUE(again.load(file));
         EXPECT_EQ(again.readString(QStringLiteral("Screenshot"), QStringLiteral("Path"), QString())
                       .toStdString(),
                   value);
@@ -315,7 +315,7 @@ TEST_F(IniFileDisk, RawValuesRoundTripThroughTheFile)
 TEST_F(IniFileDisk, MissingFileLoadsEmpty)
 {
     IniFile ini = fromText("[A]\nx=1\n");
-    EXPECT_TRUE(ini.Load(path(QStringLiteral("absent.ini"))));
+    EXPECT_TRUE(ini.load(path(QStringLiteral("absent.ini"))));
     EXPECT_EQ(textOf(ini), "");
     EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("d")),
               QStringLiteral("d"));
@@ -328,7 +328,7 @@ TEST_F(IniFileDisk, UnreadableFileFailsAndLoadsEmpty)
     // chmod does not stop root; a directory cannot be read as a file by anyone.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("config.ini")));
     IniFile ini = fromText("[A]\nx=1\n");
-    EXPECT_FALSE(ini.Load(path(QStringLiteral("config.ini"))));
+    EXPECT_FALSE(ini.load(path(QStringLiteral("config.ini"))));
     EXPECT_EQ(textOf(ini), "");
 }
 
@@ -344,7 +344,7 @@ TEST_F(IniFileDisk, UnwritablePathFailsAndChangesNothing)
     IniFile ini = fromText("[A]\nx=2\n");
     for (const QString &target : targets) {
         SCOPED_TRACE(target.toStdString());
-        EXPECT_FALSE(ini.Save(target));
+        EXPECT_FALSE(ini.save(target));
         EXPECT_EQ(readBytes(existing), old);
         EXPECT_EQ(entries(), QStringList{QStringLiteral("config.ini")});
     }
@@ -391,7 +391,7 @@ TEST_F(IniFileDisk, WhatCannotBeSettingsIsNotRead)
             ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("config.ini/inside")));
         }
         IniFile ini = fromText("[Audio]\nVolume=5\n");
-        EXPECT_EQ(ini.Load(file), item.read);
+        EXPECT_EQ(ini.load(file), item.read);
         EXPECT_EQ(ini.readInteger(QStringLiteral("Audio"), QStringLiteral("Volume"), 100),
                   item.read ? 37 : 100);
         if (item.bytes) {
@@ -454,7 +454,7 @@ TEST_F(IniFileDisk, FolderWithoutRights)
                 GTEST_SKIP() << "the temporary folder is out of an ordinary user's reach";
             }
             IniFile ini;
-            ASSERT_TRUE(ini.Load(file));
+            ASSERT_TRUE(ini.load(file));
             ini.writeString(QStringLiteral("A"), QStringLiteral("x"),
                             QString::fromLatin1(item.value));
             std::optional<FileSizeLimit> limit;
@@ -462,7 +462,7 @@ TEST_F(IniFileDisk, FolderWithoutRights)
                 limit.emplace(item.sizeLimit);
                 ASSERT_TRUE(limit->active());
             }
-            saved = ini.Save(file);
+            saved = ini.save(file);
         }
         EXPECT_EQ(saved, item.saved);
         const QStringList left =
@@ -501,7 +501,7 @@ TEST_F(IniFileDisk, FailedWriteKeepsTheOldFile)
         {
             FileSizeLimit limit(item.sizeLimit);
             ASSERT_TRUE(limit.active());
-            saved = ini.Save(file);
+            saved = ini.save(file);
         }
         EXPECT_FALSE(saved);
         EXPECT_EQ(readBytes(file), old);

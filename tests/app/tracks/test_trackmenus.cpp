@@ -102,7 +102,7 @@ const QStringList FixedSubtitleItems{QStringLiteral("Load from file"), QStringLi
 
 TEST_F(TrackMenusTest, ItemsOfAFileAndTheEnginesOwnChoice)
 {
-    playAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     EXPECT_EQ(texts(audioMenu), QStringList({"Stereo mix", "fra"}));
     EXPECT_EQ(texts(subtitleMenu),
               FixedSubtitleItems + QStringList({"None", "English", "deu", "Default"}));
@@ -117,7 +117,7 @@ TEST_F(TrackMenusTest, ItemsOfAFileAndTheEnginesOwnChoice)
 
 TEST_F(TrackMenusTest, ChoosingAnItemSwitchesTheEngineAndTheMark)
 {
-    playAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"}));
 
     item(audioMenu, QStringLiteral("fra"))->trigger();
@@ -141,11 +141,10 @@ TEST_F(TrackMenusTest, ChoosingAnItemSwitchesTheEngineAndTheMark)
 
 TEST_F(TrackMenusTest, AnAddedSubtitleFileAppearsChecked)
 {
-    playAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"}));
-    const QString external = testmedia::SubtitleFile(QStringLiteral("added by hand"));
-    player->addTrack(2, external);
-    ASSERT_EQ(player->lastError(), 0);
+    const QString external = testmedia::subtitleFile(QStringLiteral("added by hand"));
+    ASSERT_EQ(player->addTrack(TrackKind::Subtitle, external), 0);
     // "sub-add" selects what it adds, as the engine says.
     EXPECT_EQ(engine("sid"), QStringLiteral("4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return subtitleMenu.actions().size() == 7; }, 10000))
@@ -165,16 +164,16 @@ TEST_F(TrackMenusTest, TheNextFileReplacesTheItems)
         QStringList subtitles;
     } files[] = {
         {"six tracks",
-         testmedia::SixTracks(),
+         testmedia::sixTracks(),
          {"Stereo mix", "fra"},
          FixedSubtitleItems + QStringList({"None", "English", "deu", "Default"})},
         {"video and one untitled sound",
-         testmedia::VideoWithAudio(),
+         testmedia::videoWithAudio(),
          {"Default"},
          FixedSubtitleItems},
-        {"video alone", testmedia::SolidColour(QStringLiteral("green")), {}, FixedSubtitleItems},
+        {"video alone", testmedia::solidColour(QStringLiteral("green")), {}, FixedSubtitleItems},
         {"six tracks again",
-         testmedia::SixTracks(),
+         testmedia::sixTracks(),
          {"Stereo mix", "fra"},
          FixedSubtitleItems + QStringList({"None", "English", "deu", "Default"})},
     };
@@ -187,7 +186,7 @@ TEST_F(TrackMenusTest, TheNextFileReplacesTheItems)
 
 TEST_F(TrackMenusTest, StartingAFileRemovesTheItemsAtOnce)
 {
-    playAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     menus->clear();
     EXPECT_TRUE(audioMenu.actions().isEmpty());
     EXPECT_EQ(texts(subtitleMenu), FixedSubtitleItems);

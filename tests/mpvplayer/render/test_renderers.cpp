@@ -160,24 +160,24 @@ protected:
 
 TEST_P(PlayerRenderTest, SolidColourFillsTheVideoAreaAndNoEngineWindowOpens)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
-    EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the picture does not fill";
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
+    EXPECT_TRUE(waitFor([&] { return redAllOver(*player); })) << "the picture does not fill";
     EXPECT_EQ(player->propertyString("current-vo"), QStringLiteral("libmpv"));
     EXPECT_EQ(engineWindows(), QByteArray()) << "the engine opened a window of its own";
 }
 
 TEST_P(PlayerRenderTest, AMovingPictureChanges)
 {
-    PlayAndWait(testmedia::VideoWithAudio());
+    playAndWait(testmedia::videoWithAudio());
     const auto drawn = [](const QImage &image) {
         return !fills(image, [](QColor c) { return c.red() + c.green() + c.blue() < 30; });
     };
     QImage first;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         first = grabOnScreen(*player);
         return drawn(first);
     })) << "nothing is drawn";
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(waitFor([&] {
         const QImage later = grabOnScreen(*player);
         return drawn(later) && later != first;
     })) << "the picture stands still";
@@ -185,8 +185,8 @@ TEST_P(PlayerRenderTest, AMovingPictureChanges)
 
 TEST_P(PlayerRenderTest, ThePictureFollowsResizesPausedAndPlaying)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
-    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
+    ASSERT_TRUE(waitFor([&] { return redAllOver(*player); }));
     // 4:3 sizes, so the clip fills each without bars.
     const struct {
         bool paused;
@@ -195,10 +195,10 @@ TEST_P(PlayerRenderTest, ThePictureFollowsResizesPausedAndPlaying)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.paused ? "paused" : "playing");
         player->setPaused(step.paused);
-        ASSERT_TRUE(WaitFor([&] { return player->isPaused() == step.paused; }));
+        ASSERT_TRUE(waitFor([&] { return player->isPaused() == step.paused; }));
         player->resize(step.size);
-        ASSERT_TRUE(WaitFor([&] { return player->size() == step.size; }));
-        EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the new area is not filled";
+        ASSERT_TRUE(waitFor([&] { return player->size() == step.size; }));
+        EXPECT_TRUE(waitFor([&] { return redAllOver(*player); })) << "the new area is not filled";
     }
 }
 
@@ -206,20 +206,20 @@ TEST_P(PlayerRenderTest, NothingOfThePictureStaysWhenNoPictureFollows)
 {
     for (const pictureend::Way way : pictureend::AllWays) {
         SCOPED_TRACE(pictureend::name(way));
-        PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
-        ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+        playAndWait(testmedia::solidColour(QStringLiteral("red")));
+        ASSERT_TRUE(waitFor([&] { return redAllOver(*player); }));
         pictureend::run(*player, way);
-        EXPECT_TRUE(WaitFor([&] { return fills(grabOnScreen(*player), isDark); }))
+        EXPECT_TRUE(waitFor([&] { return fills(grabOnScreen(*player), isDark); }))
             << "the old picture stays";
     }
 }
 
 TEST_P(PlayerRenderTest, APausedPictureIsDrawnAgainWhereAWindowCoveredIt)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
-    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
+    ASSERT_TRUE(waitFor([&] { return redAllOver(*player); }));
     player->setPaused(true);
-    ASSERT_TRUE(WaitFor([&] { return player->isPaused(); }));
+    ASSERT_TRUE(waitFor([&] { return player->isPaused(); }));
     {
         // The virtual display keeps nothing of a covered window. Half of it:
         // a window covered whole counts as not exposed at all.
@@ -233,9 +233,9 @@ TEST_P(PlayerRenderTest, APausedPictureIsDrawnAgainWhereAWindowCoveredIt)
             QRect(player->mapToGlobal(QPoint(0, 0)), QSize(player->width() / 2, player->height())));
         cover.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
-        ASSERT_TRUE(WaitFor([&] { return !redAllOver(*player); }));
+        ASSERT_TRUE(waitFor([&] { return !redAllOver(*player); }));
     }
-    EXPECT_TRUE(WaitFor([&] { return redAllOver(*player); })) << "the uncovered area stays empty";
+    EXPECT_TRUE(waitFor([&] { return redAllOver(*player); })) << "the uncovered area stays empty";
 }
 
 // The ways the picture leaves the screen while the engine plays on.
@@ -251,7 +251,7 @@ const char *hidingName(Hiding hiding)
 
 class HidingTest : public PlayerRenderTest {
 protected:
-    void Hide(Hiding hiding)
+    void hide(Hiding hiding)
     {
         if (hiding == Hiding::Hidden) {
             player->hide();
@@ -259,9 +259,9 @@ protected:
             xdotool(QStringLiteral("windowunmap"));
         }
         QWindow *window = player->windowHandle();
-        ASSERT_TRUE(WaitFor([&] { return !window->isExposed(); }));
+        ASSERT_TRUE(waitFor([&] { return !window->isExposed(); }));
     }
-    void Show(Hiding hiding)
+    void show(Hiding hiding)
     {
         if (hiding == Hiding::Hidden) {
             player->show();
@@ -272,7 +272,7 @@ protected:
     }
     // The share of one core the render thread takes while the engine plays
     // `ms` of the clip.
-    double RenderThreadShare(int ms)
+    double renderThreadShare(int ms)
     {
         const QByteArray thread = GetParam() == Kind::OpenGl ? "OpenGL render" : "SDL render";
         const int32_t from = player->positionMs();
@@ -280,7 +280,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         EXPECT_GE(before, 0) << "no thread named " << thread.constData();
-        EXPECT_TRUE(WaitFor([&] { return player->positionMs() >= from + ms; }))
+        EXPECT_TRUE(waitFor([&] { return player->positionMs() >= from + ms; }))
             << "the clip does not play on";
         const long after = threadCpuTicks(thread);
         const double cpuMs = 1000.0 * double(after - before) / double(sysconf(_SC_CLK_TCK));
@@ -300,21 +300,21 @@ TEST_P(HidingTest, AHiddenPictureCostsTheRenderThreadNothingAndComesBackAtOnce)
         SCOPED_TRACE(hidingName(hiding));
         // Large enough that drawing costs the thread a visible share.
         player->resize(960, 720);
-        PlayAndWait(testmedia::VideoWithAudio(60));
+        playAndWait(testmedia::videoWithAudio(60));
         const auto drawn = [](const QImage &image) { return !fills(image, isDark); };
-        ASSERT_TRUE(WaitFor([&] { return drawn(grabOnScreen(*player)); })) << "nothing is drawn";
-        const double shown = RenderThreadShare(3000);
-        Hide(hiding);
-        const double hidden = RenderThreadShare(3000);
+        ASSERT_TRUE(waitFor([&] { return drawn(grabOnScreen(*player)); })) << "nothing is drawn";
+        const double shown = renderThreadShare(3000);
+        hide(hiding);
+        const double hidden = renderThreadShare(3000);
         std::printf("%s, %s: render thread %.1f %% of a core shown, %.1f %% hidden\n",
                     kindName(GetParam()).c_str(), hidingName(hiding), 100 * shown, 100 * hidden);
         EXPECT_LT(hidden, shown / 4) << "a hidden picture costs as much as a shown one or more";
 
         // A paused picture gets no new frame: only the return itself draws it.
         player->setPaused(true);
-        ASSERT_TRUE(WaitFor([&] { return player->isPaused(); }));
-        Show(hiding);
-        EXPECT_TRUE(WaitFor([&] { return drawn(grabOnScreen(*player)); }))
+        ASSERT_TRUE(waitFor([&] { return player->isPaused(); }));
+        show(hiding);
+        EXPECT_TRUE(waitFor([&] { return drawn(grabOnScreen(*player)); }))
             << "the picture did not come back";
         player->setPaused(false);
     }
@@ -342,8 +342,8 @@ protected:
 
 TEST_P(PlayerRenderTest, ClicksAndWheelTurnsOverThePictureReachThePanel)
 {
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("red")));
-    ASSERT_TRUE(WaitFor([&] { return redAllOver(*player); }));
+    playAndWait(testmedia::solidColour(QStringLiteral("red")));
+    ASSERT_TRUE(waitFor([&] { return redAllOver(*player); }));
     InputCounter counter;
     player->installEventFilter(&counter);
     // The real pointer, through the X server, as a user's hand would.
@@ -354,9 +354,9 @@ TEST_P(PlayerRenderTest, ClicksAndWheelTurnsOverThePictureReachThePanel)
     xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
              QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("click"),
              QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")});
-    EXPECT_TRUE(WaitFor([&] { return counter.presses >= 1; })) << "the click did not arrive";
-    EXPECT_TRUE(WaitFor([&] { return counter.wheels >= 1; })) << "the wheel turn did not arrive";
-    EXPECT_TRUE(WaitFor([&] { return counter.contextMenus == 1; })) << "no context menu request";
+    EXPECT_TRUE(waitFor([&] { return counter.presses >= 1; })) << "the click did not arrive";
+    EXPECT_TRUE(waitFor([&] { return counter.wheels >= 1; })) << "the wheel turn did not arrive";
+    EXPECT_TRUE(waitFor([&] { return counter.contextMenus == 1; })) << "no context menu request";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayerRenderTest, ::testing::Values(Kind::OpenGl, Kind::Sdl),
@@ -435,7 +435,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     }
 
-    static bool WaitFor(const std::function<bool()> &predicate)
+    static bool waitFor(const std::function<bool()> &predicate)
     {
         return QTest::qWaitFor(predicate, 10000);
     }
@@ -448,36 +448,36 @@ TEST_F(RendererTest, OpenGlRedrawsAfterAResizeOnlyWhilePaused)
 {
     mpvplayer::OpenGlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle,
                                        [this] { return engine.paused(); });
-    engine.play(testmedia::SolidColour(QStringLiteral("red")));
-    ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+    engine.play(testmedia::solidColour(QStringLiteral("red")));
+    ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
 
     panel.resize(400, 300);
-    ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+    ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
     EXPECT_EQ(renderer.resizeRedraws(), 0) << "a playing picture gets its size with its frames";
 
     engine.setPaused(true);
-    ASSERT_TRUE(WaitFor([&] { return engine.paused(); }));
+    ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
     panel.resize(480, 360);
-    EXPECT_TRUE(WaitFor([&] { return renderer.resizeRedraws() == 1; }));
-    EXPECT_TRUE(WaitFor([&] { return redAllOver(panel); })) << "the paused picture was not redrawn";
+    EXPECT_TRUE(waitFor([&] { return renderer.resizeRedraws() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return redAllOver(panel); })) << "the paused picture was not redrawn";
 }
 
 TEST_F(RendererTest, SdlMakesATextureOnlyWhenTheSizeChanges)
 {
     mpvplayer::SdlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle);
-    engine.play(testmedia::VideoWithAudio());
+    engine.play(testmedia::videoWithAudio());
     ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
-    ASSERT_TRUE(WaitFor([&] { return renderer.texturesCreated() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return renderer.texturesCreated() == 1; }));
     EXPECT_EQ(renderer.textureSize(), QSize(320, 240));
     // Frames go on; the texture stays.
     for (int i = 0; i < 3; ++i) {
         const QImage before = grabOnScreen(panel);
-        ASSERT_TRUE(WaitFor([&] { return grabOnScreen(panel) != before; }));
+        ASSERT_TRUE(waitFor([&] { return grabOnScreen(panel) != before; }));
     }
     EXPECT_EQ(renderer.texturesCreated(), 1);
 
     panel.resize(400, 300);
-    EXPECT_TRUE(WaitFor([&] { return renderer.textureSize() == QSize(400, 300); }));
+    EXPECT_TRUE(waitFor([&] { return renderer.textureSize() == QSize(400, 300); }));
     EXPECT_EQ(renderer.texturesCreated(), 2);
 }
 
@@ -500,10 +500,10 @@ TEST_F(RendererTest, SdlDrawsInSoftwareWhereOpenGlIsSoftware)
         }
         {
             mpvplayer::SdlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle);
-            engine.play(testmedia::SolidColour(QStringLiteral("red")));
+            engine.play(testmedia::solidColour(QStringLiteral("red")));
             ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
             EXPECT_EQ(renderer.drawsInSoftware(), item.software);
-            EXPECT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+            EXPECT_TRUE(waitFor([&] { return redAllOver(panel); }));
         }
     }
     if (wasSet) {
@@ -525,11 +525,11 @@ TEST_F(RendererTest, DestroyingADrawingRendererReturns)
             renderer = std::make_unique<mpvplayer::SdlRenderer>(configuredLibMpvPath(), &panel,
                                                                 engine.handle);
         }
-        engine.play(testmedia::SolidColour(QStringLiteral("red")));
-        ASSERT_TRUE(WaitFor([&] { return redAllOver(panel); }));
+        engine.play(testmedia::solidColour(QStringLiteral("red")));
+        ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
         // Pausing leaves the render thread waiting for a frame that never comes.
         engine.setPaused(true);
-        ASSERT_TRUE(WaitFor([&] { return engine.paused(); }));
+        ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
         mustReturn("destroying a waiting renderer", [&] { renderer.reset(); });
         engine.setPaused(false);
     }
@@ -568,7 +568,7 @@ TEST_F(RendererTest, ARendererThatCannotStartDrawsNothingAndGoesAway)
             gl = std::make_unique<mpvplayer::OpenGlRenderer>(item.library, &panel, engine.handle,
                                                              [] { return true; });
             // The thread may still be trying: wait until it has given up.
-            ASSERT_TRUE(WaitFor([&] { return gl->lastResult() == item.lastResult; }))
+            ASSERT_TRUE(waitFor([&] { return gl->lastResult() == item.lastResult; }))
                 << gl->lastResult();
             gl->update(true);
             gl->update(false);
@@ -581,8 +581,9 @@ TEST_F(RendererTest, ARendererThatCannotStartDrawsNothingAndGoesAway)
             sdlRenderer->update(false);
             EXPECT_FALSE(sdlRenderer->isDrawing());
         }
-        // What a working renderer would draw at once.
-        engine.play(testmedia::SolidColour(QStringLiteral("red")));
+        // What a working renderer would draw at once. A fixed time on purpose:
+        // it checks that nothing is drawn.
+        engine.play(testmedia::solidColour(QStringLiteral("red")));
         QTest::qWait(500);
         EXPECT_FALSE(anyRed(grabOnScreen(panel))) << "something was drawn";
         mustReturn("destroying a renderer that never drew", [&] {

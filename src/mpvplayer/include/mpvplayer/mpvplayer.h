@@ -1,23 +1,22 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
-#include <mpv/client.h>
+#include <mpvplayer/playertypes.h>
 #include <mpvplayer/tracklist.h>
 #include <variant>
 #include <vector>
 
-class EngineEventThread;
+struct EngineSession;
+struct MpvPlayerTestAccess;
 namespace mpvplayer {
 class VideoRenderer;
 }
-
-enum class RenderMode : int32_t { Embedding = 0, OpenGL = 1, SDL = 2 };
-
-enum class LogLevel : int32_t { No = 0, Fatal, Error, Warn, Info, Status, Verbose, Debug, Trace };
 
 // One word of an engine command: a number, a single character, a text, or
 // bytes that go as they are (a file name that is not UTF-8).
@@ -27,140 +26,229 @@ using MpvCommand = std::vector<MpvCommandWord>;
 // A panel that plays media through one libmpv engine instance.
 //
 // The engine library is loaded when the panel is constructed; the engine
-// itself starts on the first Play and stops when the panel is destroyed or the
-// engine shuts itself down. Every operation runs on the main thread. While the
+// itself starts on the first play and stops when the panel is destroyed or the
+// engine shuts itself down. Every operation below is for the main thread (the
+// thread of the application object) only, and every signal is raised there.
+// Each operation's comment ends with what it answers when it fails: while the
 // engine is not running, operations that need it do nothing and answer false,
-// 0, 0.0 or an empty text; only Play starts it.
+// 0, 0.0 or an empty text; only play starts it. Codes are libmpv's own: 0
+// success, negative failure (-3 not running, -4 bad parameter, ...).
 class MpvPlayer : public QWidget {
     Q_OBJECT
 public:
+    // Makes the panel and takes a use of the engine library. Main thread; a
+    // library that cannot be loaded leaves its code in lastError.
     explicit MpvPlayer(QWidget *parent = nullptr);
+    // Stops the engine and gives back the use of the library. Main thread.
     ~MpvPlayer() override;
 
-    void setAutoStartPlayback(bool value) { m_autoStartPlayback = value; }
-    void setAutoLoadSubtitle(bool value) { m_autoLoadSubtitle = value; }
-    void setKeepAspect(bool value) { m_keepAspect = value; }
-    void setLogLevel(LogLevel value) { m_logLevel = value; }
+    // --- Start-up settings: read when the engine starts; changing them while
+    // it runs changes nothing until the next start. Main thread; cannot fail.
 
-    RenderMode rendererMode() const { return m_rendererMode; }
-    // Ignored while the engine runs, so shutdown tears down what start-up built.
+    // Whether a file starts playing (true) or the engine starts paused.
+    void setAutoStartPlayback(bool value) { m_autoStartPlayback = value; }
+    // Whether the engine loads subtitle files found beside the media.
+    void setAutoLoadSubtitle(bool value) { m_autoLoadSubtitle = value; }
+    // Whether the picture keeps its aspect ratio in the panel.
+    void setKeepAspect(bool value) { m_keepAspect = value; }
+    // How much of its log the engine hands to logMessage.
+    void setLogLevel(LogLevel value) { m_logLevel = value; }
+    // Chooses how the video is drawn; ignored while the engine runs, so that
+    // shutdown tears down what start-up built.
     void setRendererMode(RenderMode mode);
 
-    // The last result code of the binding or of an engine call (libmpv's codes).
+    // --- State, answered from memory. Main thread; cannot fail.
+
+    // How the video is drawn (at the next start, or now while running).
+    RenderMode rendererMode() const { return m_rendererMode; }
+    // The last code of the binding or of an engine call; 0 when it succeeded.
     int32_t lastError() const { return m_lastError; }
     // True while the engine is started.
     bool isInitialized() const { return m_initialized; }
-    mpv_handle *handle() const { return m_handle; }
-    EngineEventThread *eventThread() const { return m_eventThread.get(); }
-    // The path or URL last given to Play; empty once the engine stops.
+    // The path or URL last given to play; empty once the engine stops.
     const QString &fileName() const { return m_fileName; }
     // The engine library file handed to the binding.
     const QString &libraryFileName() const { return m_libraryFileName; }
-    // Position (ms) to seek to once the file is loaded.
+    // Position (ms) to seek to once the file is loaded; 0 once applied.
     int32_t startPosition() const { return m_startPosition; }
     // The start-up options, sorted, without the per-start flag options.
     QStringList options() const { return m_options; }
-    // The engine option texts the last start-up applied, in order.
+    // The engine option texts the last start-up applied, in order; empty
+    // before the first start.
     const QStringList &appliedOptions() const { return m_appliedOptions; }
+    // True while the engine has a file open or opening and is not paused: what
+    // the engine last said, or what this player last set.
+    bool isPlayingMedia() const { return m_playingMedia; }
+    // The tracks as last read (see updateTrackList); empty while not running.
+    const TrackList &trackList() const { return m_trackList; }
+    // The highest track index, -1 when the list is empty.
+    int32_t lastTrackIndex() const;
+    // "Video", "Audio", "Subtitle" or "Unknown"; empty for an index out of range.
+    QString trackKindName(int32_t index) const;
+    // The track's title, or "Default" when it has none; empty for an index out
+    // of range.
+    QString trackTitle(int32_t index) const;
+    // The engine ids of the audio and subtitle tracks in use, as the engine
+    // last reported them; 0 when none is, or while not running.
+    int32_t selectedAudioId() const { return m_selectedAudioId; }
+    int32_t selectedSubtitleId() const { return m_selectedSubtitleId; }
+    // The presets the engine's chain was built from, or gets at its next start.
+    FilterPresets filters() const { return FilterPresets::fromInt(m_filterMask); }
 
-    // Asks the binding whether the engine can be used (loading, trying and
-    // unloading the library when it is not loaded yet).
+    // Asks the binding whether the engine can be used, loading, trying and
+    // unloading the library when it is not loaded yet. Main thread; false when
+    // it cannot, with the binding's code (-20, -18, -3) in lastError.
     bool isLibraryAvailable();
 
-    // --- Generic helpers. asyncId > 0 makes a request asynchronous; its answer
-    // comes back through the reply events with that id.
+    // --- Generic engine access, for diagnostics and tests; the program uses
+    // the named operations below, and the engine's own names stay in the
+    // library. asyncId > 0 makes a request asynchronous: it answers at once,
+    // and the engine's answer comes back through the reply signals with that
+    // id.
 
-    // Runs a command. Answers -4 for no words (lastError untouched) and -3 when
-    // the engine is not running.
+    // Runs an engine command. Main thread; answers its code (kept in
+    // lastError): -4 for no words (lastError untouched), -3 while not running.
     int32_t sendCommand(const MpvCommand &words, int32_t asyncId = 0);
-    // Sets an engine option from "name=value" or "name" (empty value). Acts
-    // whenever an engine handle exists, start-up included.
+    // Sets an engine option from "name=value" or "name" (empty value), whenever
+    // an engine handle exists, start-up included. Main thread; does nothing
+    // without a handle, and leaves a refusal's code in lastError.
     void applyOption(const QString &option);
+    // Reads a property. Main thread; answers false, 0.0 or 0 while not running
+    // or when the engine refuses (its code in lastError); asynchronous reads
+    // answer true, 0.0 or 0 at once.
     bool propertyFlag(const char *name, int32_t asyncId = 0);
-    void setPropertyFlag(const char *name, bool value, int32_t asyncId = 0);
     double propertyDouble(const char *name, int32_t asyncId = 0);
-    void setPropertyDouble(const char *name, double value, int32_t asyncId = 0);
     int64_t propertyInt64(const char *name, int32_t asyncId = 0);
+    // Writes a property. Main thread; does nothing while not running, and
+    // leaves a refusal's code in lastError.
+    void setPropertyFlag(const char *name, bool value, int32_t asyncId = 0);
+    void setPropertyDouble(const char *name, double value, int32_t asyncId = 0);
     void setPropertyInt64(const char *name, int64_t value, int32_t asyncId = 0);
-    // The property as text; empty when not running or unreadable. Leaves
-    // lastError alone.
+    // Reads a property as text. Main thread; empty while not running or when
+    // unreadable, lastError left alone.
     QString propertyString(const char *name);
-    // Writes "pause" and raises paused or played, whether or not it ran.
-    void setPaused(bool pause);
 
     // --- Playback.
 
-    // Starts the engine if needed and loads the file or URL, replacing what
-    // plays; startMs is applied once the file is loaded.
+    // Starts the engine if needed and loads the file or URL in place of what
+    // plays; startMs is applied once the file is loaded. Main thread; a name
+    // the engine must not open (see mediaaddress.h) or a load the engine
+    // refuses raises playbackFailed, an engine that cannot start leaves its
+    // code in lastError and nothing else.
     void play(const QString &file, int32_t startMs = 0);
-    // Toggles pause and clears any A-B loop.
+    // Writes the engine's pause and raises paused or played. Main thread;
+    // raises the signal even when the engine refused (its code in lastError)
+    // or does not run.
+    void setPaused(bool pause);
+    // Toggles pause and clears any A-B loop. Main thread; while not running it
+    // only raises paused.
     void pause();
     // Ends a pause (always when force is true), rewinding a file at its end.
+    // Main thread; while not running it does nothing, or with force only
+    // raises played.
     void resume(bool force);
-    // Pauses, goes back to 0 and raises stopped.
+    // Pauses, goes back to 0 and raises stopped; the file stays loaded. Main
+    // thread; while not running it only raises paused and stopped.
     void stop();
+    // Gives up the current file, loaded or still opening (a server that never
+    // answers, say): the engine lets go of it at once and holds nothing. Main
+    // thread; answers the engine's code, -3 while not running.
+    int32_t unloadFile();
+    // Asks the engine whether it is paused. Main thread; false while not
+    // running or when unreadable.
     bool isPaused();
-    // True while not paused, and so while the engine is not running.
+    // True while not paused, and so while the engine is not running. Main
+    // thread; true when unreadable.
     bool isPlaying();
-    // True while the engine has a file open or opening and is not paused: what
-    // the engine last said, or what this player last set. Answers from memory.
-    bool isPlayingMedia() const { return m_playingMedia; }
+    // The file's length and the position in it, in ms. Main thread; 0 while
+    // not running or unknown.
     int32_t durationMs();
     int32_t positionMs();
+    // Goes to ms from the start. Main thread; nothing while not running.
     void setPositionMs(int32_t ms);
-    // Goes to ms (absolute) or moves by ms from the current position.
+    // Goes to ms (absolute) or moves by ms from the current position. Main
+    // thread; nothing while not running.
     void seek(int32_t ms, bool absolute);
-    // start = end = 0 clears the loop; count <= 0 loops without end.
+    // Loops between two positions (start = end = 0 clears the loop; count
+    // <= 0 loops without end). Main thread; nothing while not running.
     void setAbLoop(int32_t startMs, int32_t endMs, int32_t count);
     // Plays at percent of the normal speed, the pitch kept. On an engine whose
     // own pitch-keeping filter is unsafe, the older one goes into the audio
-    // filter chain ("af") with it and leaves at 100.
+    // filter chain with it and leaves at 100. Main thread; nothing while not
+    // running, and where that filter is refused the speed stays as it was
+    // (the code in lastError).
     void setSpeed(uint16_t percent);
+    // The volume in percent (0 to 100). Main thread; 0 while not running.
     uint8_t volume();
-    void setVolume(uint8_t volume);
-    // kind 0 video, 1 audio, 2 subtitle; other kinds do nothing.
-    void selectTrack(int32_t kind, int32_t id);
-    void addTrack(int32_t kind, const QString &file);
+    // Sets the volume in percent. Main thread; nothing while not running.
+    void setVolume(uint8_t percent);
+
+    // --- Tracks.
+
+    // Switches to the track of that kind with the engine's id (0 for off).
+    // Main thread; nothing for an unknown kind or while not running.
+    void selectTrack(TrackKind kind, int32_t id);
+    // Switches to the track at that index. Main thread; nothing for an index
+    // out of range or while not running.
+    void selectTrackByIndex(int32_t index);
+    // Adds a video, audio or subtitle file to the loaded file; the engine
+    // selects it. Main thread; answers the engine's code (also in lastError),
+    // negative when it refuses the file, -3 while not running, and -4 with
+    // nothing sent for an empty name or an unknown kind.
+    int32_t addTrack(TrackKind kind, const QString &file);
+    // Re-reads the engine's track list. Main thread; a failed read keeps the
+    // old list (its code in lastError).
+    void updateTrackList();
+
+    // --- The picture and what is said of it.
+
+    // The video's size in pixels, its frame count and its container's frame
+    // rate. Main thread; 0 while not running or without video.
     int64_t videoWidth();
     int64_t videoHeight();
     int64_t frameCount();
     double fps();
-    // Replaces the engine's video filter chain with the presets whose bits
-    // (0 to 15) are set; 0 removes every filter. Answers the engine's code and
-    // keeps it in lastError; a refused chain changes nothing. While the engine
-    // is not running the mask is kept and applied when it starts (answer 0).
-    int32_t setFilters(uint32_t mask);
-    // The mask the engine's chain was built from, or gets at its next start.
-    uint32_t filters() const { return m_filterMask; }
-    // Saves the current frame to file (the extension picks the format). Mode
-    // 0 includes subtitles, 2 takes the window as shown, any other value the
-    // video frame alone. Answers the engine's code (-3 while not running),
-    // also kept in lastError; 0 means the file was written.
-    int32_t takeScreenshot(const QString &file, int32_t mode);
+    // What the details dialog shows of the loaded file. Main thread; all
+    // empty while not running.
+    MediaDetails mediaDetails();
+    // The engine's version text ("mpv 0.35.1"). Main thread; empty while not
+    // running (the engine starts with the first file).
+    QString engineVersion();
+    // Shows text over the video for durationMs; the engine draws it only where
+    // it draws video. Main thread; answers the engine's code, -3 while not
+    // running.
+    int32_t showText(const QString &text, int32_t durationMs);
+    // Replaces the engine's video filter chain with the presets given; none
+    // removes every filter. While the engine is not running the presets are
+    // kept for its start. Main thread; answers the engine's code (also in
+    // lastError), and a refused chain changes nothing.
+    int32_t setFilters(FilterPresets presets);
+    // Zooms the video to a preset step. Main thread; nothing without an engine
+    // handle, and a refusal's code goes to lastError.
+    void setZoom(ZoomPreset zoom);
+    // Draws subtitles in this font family and colour, the size in points (the
+    // engine's scale is twice the points), bold, with a black shadow, near the
+    // bottom, over the styles a subtitle file brings. Main thread; nothing
+    // without an engine handle, and a refusal's code goes to lastError.
+    void setSubtitleStyle(const QString &fontFamily, int sizePoints, const QColor &color);
+    // Saves the current frame to file (the extension picks the format). Main
+    // thread; answers the engine's code (also in lastError): 0 means the file
+    // was written, -3 that the engine is not running.
+    int32_t takeScreenshot(const QString &file, ScreenshotMode mode);
 
-    // --- Track list.
-
-    const TrackList &trackList() const { return m_trackList; }
-    // Re-reads the engine's "track-list"; a failed read keeps the old list.
-    void updateTrackList();
-    // The highest index, -1 when the list is empty.
-    int32_t lastTrackIndex() const;
-    // "Video", "Audio", "Subtitle" or "Unknown".
-    QString trackKindName(int32_t index) const;
-    // The title, or "Default" when it has none.
-    QString trackTitle(int32_t index) const;
-    void selectTrackByIndex(int32_t index);
-    // The engine ids of the audio and subtitle tracks in use, 0 when none is
-    // (or the engine is not running), as the engine last reported them.
-    int32_t selectedAudioId() const { return m_selectedAudioId; }
-    int32_t selectedSubtitleId() const { return m_selectedSubtitleId; }
-
-    // The text passed to the engine's log request for a level.
+    // The text passed to the engine's log request for a level. Any thread;
+    // "no" for a value the enum does not name.
     static QString logLevelName(LogLevel level);
 
 signals:
+    // All on the main thread.
+
+    // The engine started opening a file (the one given to play, or one a
+    // playlist handed on).
     void fileStarted();
-    void fileEnded(int32_t param);
+    // A file stopped playing. At its end (reason EndOfFile) the engine holds
+    // the last frame, paused.
+    void fileEnded(EndReason reason);
     // The file or URL last given to play could not be opened, or its playback
     // ended early on an engine error; reason is the engine's own text for it
     // ("loading failed", "unrecognized file format" ...). Raised before the
@@ -172,27 +260,36 @@ signals:
     // isPlayingMedia changed, whatever changed it: a pause from here or from
     // the engine itself, the end of a file, a file that opens or fails.
     void playingChanged(bool playing);
+    // The file is open: its length, tracks and start position are known.
     void fileLoaded();
+    // The engine set up its video or audio output anew; the track list has
+    // been read again before either is raised.
     void videoReconfigured();
     void audioReconfigured();
-    void seeked(int32_t param);
-    void playbackRestarted();
+    // The engine began a seek; positionMs is where it stands as it says so.
+    void seeked(qint64 positionMs);
+    // setPaused, pause, resume or stop asked for playing, a pause or a stop.
     void played();
-    void stopped();
     void paused();
-    void positionChanged(int32_t param);
-    void buffering(int32_t param);
+    void stopped();
+    // The position moved (looked at seven times a second while it may move).
+    void positionChanged(qint64 positionMs);
+    // How full the network cache is before playback goes on.
+    void buffering(int percent);
+    // A line of the engine's log at the level asked for; level is the
+    // engine's word for it ("error", "warn", ...).
     void logMessage(const QString &prefix, const QString &level, const QString &text);
-    // The data pointers point into the engine's event memory: valid only
-    // during the call.
-    void getReplied(int32_t replyId, int32_t errorCode, mpv_event_property *eventProperty);
-    void setReplied(int32_t replyId, int32_t errorCode);
-    void commandReplied(int32_t replyId, int32_t errorCode, mpv_event_command *eventCommand);
+    // The engine's answers to asynchronous requests, with their ids. A read
+    // carries its value: a flag as bool, a number as qint64 or double, a text
+    // as QString; other formats and failures carry none.
+    void getReplied(int requestId, int errorCode, const QVariant &value);
+    void setReplied(int requestId, int errorCode);
+    void commandReplied(int requestId, int errorCode);
     // Pointer moves over the video area, in the panel's coordinates.
     void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
     // The engine switched its audio or subtitle track (its own choice at
     // load time, a key, a select call); 0 means off.
-    void selectedTracksChanged(int32_t audioId, int32_t subtitleId);
+    void selectedTracksChanged(int audioId, int subtitleId);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -204,13 +301,16 @@ private:
     bool prepareEmbedding();
     QStringList startupOptions() const;
     void handleEngineEvents(QObject *sender);
-    void handlePropertyChange(const mpv_event_property &property);
+    // What the engine says of an observed property: its name, format (the
+    // engine's number for it) and value, as the event carries them.
+    void handlePropertyChange(const char *name, int32_t format, const void *value);
     void videoOutputChanged(bool configured);
     void positionTimerTick();
     void notePositionMayHaveMoved();
-    void noteFileStart(const mpv_event_start_file &start);
-    void noteFileEnd(const mpv_event_end_file &end);
-    void noteLogMessage(const mpv_event_log_message &message);
+    void noteFileStart(int64_t playlistEntryId);
+    // reason and error are the engine's own numbers.
+    void noteFileEnd(int64_t playlistEntryId, int32_t reason, int32_t error);
+    void noteLogMessage(const char *prefix, int32_t level, const char *text);
     // At the end of the file: whether it opened but nothing of it could be
     // played, which then fails it.
     bool failIfNothingPlayed();
@@ -220,20 +320,22 @@ private:
     QString errorText(int error) const;
     static void wakeupCallback(void *context);
     void releaseLibrary();
+    // format is the engine's number for the value's type.
     template <typename T>
-    T readProperty(const char *name, mpv_format format, int32_t asyncId, T asyncAnswer);
+    T readProperty(const char *name, int32_t format, int32_t asyncId, T asyncAnswer);
     template <typename T>
-    void writeProperty(const char *name, mpv_format format, T value, int32_t asyncId);
+    void writeProperty(const char *name, int32_t format, T value, int32_t asyncId);
     template <typename Signal> bool isConnected(Signal signal) const;
 
-    mpv_handle *m_handle = nullptr;
+    friend struct MpvPlayerTestAccess;
+    // The engine's handle and the thread that reads its events, while it runs.
+    std::unique_ptr<EngineSession> m_engine;
     int32_t m_lastError = 0;
     bool m_initialized = false;
     // The engine's own pitch-keeping speed filter is unsafe (see speedfilter.h).
     bool m_olderSpeedFilter = false;
     QStringList m_options;
     QStringList m_appliedOptions;
-    std::unique_ptr<EngineEventThread> m_eventThread;
     TrackList m_trackList;
     int32_t m_startPosition = 0;
     QString m_fileName;
