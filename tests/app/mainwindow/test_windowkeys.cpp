@@ -49,6 +49,19 @@ protected:
             << form->player()->positionMs();
     }
 
+    // As PauseAt, and the seek finished: the engine drops a frame step that
+    // comes while it is still seeking.
+    void PauseAtFrame(int32_t ms)
+    {
+        PauseAt(ms);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form->player()->propertyString("seeking") == QLatin1String("no") &&
+                       Frame() == ms / 40;
+            },
+            10000));
+    }
+
     bool PositionBecomes(int32_t ms, int32_t slack = 0)
     {
         return QTest::qWaitFor([&] { return std::abs(form->player()->positionMs() - ms) <= slack; },
@@ -125,9 +138,9 @@ TEST_F(WindowKeysTest, EachKeyActsOnTheEngine)
          [&] { form->controller()->setSpeed(400); }, [&] { return Speed() == 4.0; }},
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier, [&] { form->controller()->setSpeed(150); },
          [&] { return Speed() == 1.0; }},
-        {".", Qt::Key_Period, Qt::NoModifier, [&] { PauseAt(70000); },
+        {".", Qt::Key_Period, Qt::NoModifier, [&] { PauseAtFrame(70000); },
          [&] { return Frame() == 1751 && form->player()->isPaused(); }},
-        {",", Qt::Key_Comma, Qt::NoModifier, [&] { PauseAt(70000); },
+        {",", Qt::Key_Comma, Qt::NoModifier, [&] { PauseAtFrame(70000); },
          [&] { return Frame() == 1749 && form->player()->isPaused(); }},
         {"Space", Qt::Key_Space, Qt::NoModifier, [&] { form->player()->setPaused(true); },
          [&] { return !form->player()->isPaused(); }},
