@@ -37,6 +37,9 @@ protected:
 
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        // Shortcuts go to the active window only: a key pressed while another
+        // has the focus would be lost for a reason that is not the window's.
+        EXPECT_EQ(QApplication::activeWindow(), form) << "the window lost the focus";
         QTest::keyClick(form->windowHandle(), key, modifiers);
     }
 
@@ -167,13 +170,26 @@ TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
     form->addToPlaylist(second, true);
     PlayAndWait(first);
 
-    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+    const auto plays = [&](const QString &file) {
+        return QTest::qWaitFor(
+            [&] {
+                return form->player()->fileName() == file && !form->controller()->isLoading() &&
+                       form->controller()->duration() > 0;
+            },
+            15000);
+    };
     Press(Qt::Key_PageDown);
-    ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->player()->fileName(), second);
+    ASSERT_TRUE(plays(second)) << form->player()->fileName().toStdString() << " active "
+                               << (QApplication::activeWindow() == form) << " focus "
+                               << (QApplication::focusWidget()
+                                       ? QApplication::focusWidget()->objectName().toStdString()
+                                       : std::string("none"));
     Press(Qt::Key_PageUp);
-    ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->player()->fileName(), first);
+    ASSERT_TRUE(plays(first)) << form->player()->fileName().toStdString() << " active "
+                              << (QApplication::activeWindow() == form) << " focus "
+                              << (QApplication::focusWidget()
+                                      ? QApplication::focusWidget()->objectName().toStdString()
+                                      : std::string("none"));
     PauseAt(5000);
 
     auto *grid = control<QTableView>(form, "SG");
@@ -206,8 +222,11 @@ TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
 
     // The other keys stay the window's while the grid has the focus.
     Press(Qt::Key_PageDown);
-    ASSERT_TRUE(loaded.wait(15000));
-    EXPECT_EQ(form->player()->fileName(), second);
+    EXPECT_TRUE(plays(second)) << form->player()->fileName().toStdString() << " active "
+                               << (QApplication::activeWindow() == form) << " focus "
+                               << (QApplication::focusWidget()
+                                       ? QApplication::focusWidget()->objectName().toStdString()
+                                       : std::string("none"));
 }
 
 // The Ctrl keys open what their menu items open, and the items show them.
