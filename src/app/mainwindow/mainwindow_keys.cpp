@@ -151,11 +151,22 @@ void MainWindow::handleKey(const QKeyEvent &event)
 {
     const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier,
                                   static_cast<Qt::Key>(event.key()));
+    // A key bound as a shortcut reaches this point only when no shortcut
+    // took it: the focused control asked for it, or Qt knows no active window
+    // (no window manager made ours active) and so tries no shortcuts at all.
+    // The table then acts here, unless the focused control uses the key.
+    const bool controlUsesKey = isKeyOfFocusedControl(event) ||
+                                qobject_cast<const QLineEdit *>(QApplication::focusWidget());
     for (const KeyBinding &binding : keyBindings()) {
-        if (binding.beforeControl && binding.keys[0] == pressed) {
-            binding.run(*this);
-            return;
+        if (binding.keys[0] != pressed || (!binding.beforeControl && controlUsesKey)) {
+            continue;
         }
+        if (binding.menuItem) {
+            (this->*binding.menuItem)->trigger();
+        } else {
+            binding.run(*this);
+        }
+        return;
     }
 }
 
