@@ -140,8 +140,7 @@ bool MainWindow::isKeyOfFocusedControl(const QKeyEvent &event) const
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
-    case Qt::Key_Delete:
-        return true;
+        return true; // Delete is the grid's own shortcut, which an override would silence
     default:
         return false;
     }
