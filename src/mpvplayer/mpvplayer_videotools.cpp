@@ -50,6 +50,11 @@ int32_t MpvPlayer::showText(const QString &text, int32_t durationMs)
     return sendCommand({QString::fromLatin1(mpvcmd::ShowText), text, durationMs});
 }
 
+int32_t MpvPlayer::stepFrame(bool forward)
+{
+    return sendCommand({QString::fromLatin1(forward ? mpvcmd::FrameStep : mpvcmd::FrameBackStep)});
+}
+
 MediaDetails MpvPlayer::mediaDetails()
 {
     if (!m_initialized) {

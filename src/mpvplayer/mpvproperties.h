@@ -45,4 +45,6 @@ inline constexpr const char *AudioAdd = "audio-add";
 inline constexpr const char *SubAdd = "sub-add";
 inline constexpr const char *ScreenshotToFile = "screenshot-to-file";
 inline constexpr const char *ShowText = "show-text";
+inline constexpr const char *FrameStep = "frame-step";
+inline constexpr const char *FrameBackStep = "frame-back-step";
 } // namespace mpvcmd

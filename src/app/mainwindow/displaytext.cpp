@@ -61,4 +61,18 @@ int32_t roundedRatio(int64_t numerator, int64_t denominator)
     return static_cast<int32_t>(ratio);
 }
 
+QString speedText(uint16_t percent)
+{
+    // Two decimals at most, trailing zeros dropped; never the locale's comma.
+    QString number = QString::number(percent / 100) + u'.' +
+                     QStringLiteral("%1").arg(percent % 100, 2, 10, QLatin1Char('0'));
+    while (number.endsWith(u'0')) {
+        number.chop(1);
+    }
+    if (number.endsWith(u'.')) {
+        number.chop(1);
+    }
+    return number + u'x';
+}
+
 } // namespace displaytext

@@ -25,6 +25,10 @@ QString windowCaption(const QString &path);
 // off, hours wrapping at 24. Negative times count back from midnight.
 QString formatTime(int64_t ms);
 
+// A speed in percent of the normal one as the speed menu writes it: "1x",
+// "1.5x", "0.25x".
+QString speedText(uint16_t percent);
+
 // Rounds a / b to the nearest integer with halves to the even neighbour;
 // 0 when b is 0.
 int32_t roundedRatio(int64_t numerator, int64_t denominator);

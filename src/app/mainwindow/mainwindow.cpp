@@ -8,6 +8,7 @@
 #include "widgets/pictures.h"
 #include "widgets/splitterbar.h"
 
+#include <QActionGroup>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -205,6 +206,7 @@ void MainWindow::createMenus()
     QMenu *options = m_menuBar->addMenu(QStringLiteral("Options"));
     m_configureAction = addItem(options, "MenuItem20", QStringLiteral("Configure"));
     QMenu *help = m_menuBar->addMenu(QStringLiteral("Help"));
+    m_shortcutsAction = addItem(help, "MenuItemKeys", tr("Keyboard shortcuts"));
     m_aboutAction = addItem(help, "MenuItem19", QStringLiteral("About"));
 
     m_speedMenu = named(new QMenu(this), "PopupMenu1");
@@ -216,8 +218,14 @@ void MainWindow::createMenus()
         {"MenuSpeed", "0.25x", 25}, {"MenuItem16", "0.5x", 50},   {"MenuItem15", "0.75x", 75},
         {"MenuItem9", "1x", 100},   {"MenuItem13", "1.25x", 125}, {"MenuItem14", "1.5x", 150},
         {"MenuItem10", "2x", 200},  {"MenuItem12", "3x", 300},    {"MenuItem11", "4x", 400}};
+    // The current speed carries the mark.
+    auto *speedGroup = new QActionGroup(m_speedMenu);
     for (const auto &speed : speeds) {
-        addItem(m_speedMenu, speed.name, QLatin1String(speed.caption))->setData(speed.tag);
+        QAction *item = addItem(m_speedMenu, speed.name, QLatin1String(speed.caption));
+        item->setData(speed.tag);
+        item->setCheckable(true);
+        item->setChecked(speed.tag == 100);
+        speedGroup->addAction(item);
     }
 
     m_playlistMenu = m_playlistPanel->contextMenu();
@@ -234,6 +242,7 @@ void MainWindow::createMenus()
             [this](const QPoint &at) { m_videoMenu->popup(m_player->mapToGlobal(at)); });
 
     connect(m_openAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(m_shortcutsAction, &QAction::triggered, this, &MainWindow::showShortcuts);
     // Exit closes the window as its close button does, settings saved.
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 }

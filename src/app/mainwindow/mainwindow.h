@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <mpvplayer/playertypes.h>
+#include <optional>
+#include <vector>
 
 class QAction;
+class QDialog;
+class QTimer;
+class QWheelEvent;
 class QFileDialog;
 class QProgressDialog;
 class QKeyEvent;
@@ -51,6 +56,7 @@ class PlaybackController;
 //     Separator2 -> m_subtitleTracksSeparator, MenuItem6 -> m_audioMenu,
 //     MenuItem23 -> m_detailsAction, MenuItem20 -> m_configureAction, MenuItem19 -> m_aboutAction,
 //     PopupMenu1 -> m_speedMenu, PopupMenu2 -> m_playlistMenu, PopupMenu3 -> m_videoMenu,
+//     MenuItemKeys -> m_shortcutsAction, ShortcutsDialog -> m_shortcutsDialog,
 //     MenuItem42 -> m_popupScreenshotAction, MenuItem43 -> m_popupPlayAction,
 //     MenuItem41 -> m_popupPauseAction, MenuItem40 -> m_popupFullscreenAction.
 //     PlaybackErrorText -> m_playbackErrorLabel.
@@ -138,6 +144,16 @@ public:
     bool isFullscreen() const { return m_fullscreen; }
     bool isVolumeDragging() const { return m_volumeDragging; }
 
+    // --- Keys, mouse gestures and the feedback over the video
+    // (mainwindow_keys.cpp, mainwindow_mouse.cpp).
+
+    // Help › Keyboard shortcuts: lists every key the window binds.
+    void showShortcuts();
+    // Says over the video, for about a second, what an action did that shows
+    // nothing by itself (a seek, a volume step, a speed); recorded for tests.
+    void showFeedback(const QString &text);
+    QString lastFeedback() const { return m_lastFeedback; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -185,6 +201,29 @@ private:
     void clearStrip();
     void revealControlsNearBottom(Qt::KeyboardModifiers shift, int x, int y);
     void handleKey(const QKeyEvent &event);
+    // One row of the key table: the keys, what they do, and either the menu
+    // item they trigger or what they run (mainwindow_keys.cpp).
+    struct KeyBinding;
+    static const std::vector<KeyBinding> &keyBindings();
+    void bindKeys();
+    // The keys the focused control uses itself are not the window's.
+    bool isKeyOfFocusedControl(const QKeyEvent &event) const;
+    void seekAndShow(int32_t ms);
+    void stepVolumeBy(int delta);
+    void toggleMuteByKey();
+    void stepSpeedBy(int steps);
+    void resetSpeed();
+    void stepEntry(bool forward);
+    void stepFrame(bool forward);
+    void showSpeed(uint16_t percent);
+    // Mouse gestures over the video, the volume slider and the progress bar
+    // (mainwindow_mouse.cpp); true when the event was used.
+    bool handleMouse(QWidget *watched, QEvent *event);
+    bool handleWheel(QWidget *watched, const QWheelEvent &event);
+    void dragAlongBar(int x);
+    void finishBarDrag();
+    void showTimeUnderPointer(QWidget *watched, const QPoint &at);
+    int barX(const QWidget *watched, const QPoint &at) const;
     bool isOwnNativeWindow(const QObject *object) const;
     void setStayOnTop();
     void createMenus();
@@ -215,6 +254,7 @@ public:
 
 signals:
     void noticeShown(const QString &text);
+    void feedbackShown(const QString &text);
     // The window has closed and saved its settings: the program ends.
     void closed();
 
@@ -303,6 +343,7 @@ private:
     QAction *m_detailsAction = nullptr;         // Info › Video Info
     QAction *m_configureAction = nullptr;       // Options › Configure
     QAction *m_aboutAction = nullptr;           // Help › About
+    QAction *m_shortcutsAction = nullptr;       // Help › Keyboard shortcuts
     QMenu *m_speedMenu = nullptr;               // speeds
     QMenu *m_playlistMenu = nullptr;            // playlist
     QMenu *m_videoMenu = nullptr;               // video area
@@ -320,4 +361,13 @@ private:
     bool m_closingUnattended = false;
     // From a press on the volume slider until its release.
     bool m_volumeDragging = false;
+    QString m_lastFeedback;
+    QPointer<QDialog> m_shortcutsDialog;
+    // A drag along the progress bar seeks at most once a tick: the place the
+    // pointer reached last waits here for the next one.
+    QTimer *m_barSeekTimer = nullptr;
+    std::optional<int> m_pendingBarX;
+    bool m_barDragging = false;
+    // Wheel turns finer than a notch add up until they make one.
+    int m_wheelRemainder = 0;
 };

@@ -11,9 +11,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <mpvplayer/mpvplayer.h>
+#include <utility>
+
+namespace {
+
+// How often a drag along the progress bar may seek: the engine is given time
+// to get somewhere before it is sent on, and the place reached last wins.
+constexpr int BarDragSeekIntervalMs = 60;
+
+} // namespace
 
 void MainWindow::connectControls()
 {
@@ -46,8 +56,20 @@ void MainWindow::connectControls()
         connect(image, &ClickableImage::dragged, this, &MainWindow::dragVolumeSlider);
         connect(image, &ClickableImage::released, this, [this] { m_volumeDragging = false; });
     }
-    m_progressBar->installEventFilter(this);
-    m_progressFill->installEventFilter(this);
+    // The application-wide filter below sees the bar's events as well.
+    m_progressBar->setMouseTracking(true);
+    m_progressFill->setMouseTracking(true);
+    m_barSeekTimer = new QTimer(this);
+    m_barSeekTimer->setSingleShot(true);
+    m_barSeekTimer->setInterval(BarDragSeekIntervalMs);
+    connect(m_barSeekTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingBarX) {
+            seekToBar(*std::exchange(m_pendingBarX, std::nullopt));
+            m_barSeekTimer->start();
+        }
+    });
+    m_speedButton->setToolTip(tr("Speed: %1").arg(displaytext::speedText(m_controller->speed())));
+    bindKeys();
 
     connect(m_player, &MpvPlayer::mouseMoved, this, &MainWindow::revealControlsNearBottom);
 
@@ -65,6 +87,7 @@ void MainWindow::connectController()
     connect(controller, &PlaybackController::durationChanged, this, &MainWindow::showDuration);
     connect(controller, &PlaybackController::positionChanged, this, &MainWindow::showPosition);
     connect(controller, &PlaybackController::filtersChanged, this, &MainWindow::updateFilterChecks);
+    connect(controller, &PlaybackController::speedChanged, this, &MainWindow::showSpeed);
     connect(controller, &PlaybackController::currentFileChanged, this,
             &MainWindow::showStartedFile);
     connect(controller, &PlaybackController::refused, this, &MainWindow::showRefusal);
@@ -148,6 +171,15 @@ void MainWindow::showSpeedMenu()
 void MainWindow::chooseSpeed(QAction *item)
 {
     m_controller->setSpeed(static_cast<uint16_t>(item->data().toInt()));
+    showFeedback(tr("Speed %1").arg(displaytext::speedText(m_controller->speed())));
+}
+
+void MainWindow::showSpeed(uint16_t percent)
+{
+    for (QAction *item : m_speedMenu->actions()) {
+        item->setChecked(item->data().toInt() == percent);
+    }
+    m_speedButton->setToolTip(tr("Speed: %1").arg(displaytext::speedText(percent)));
 }
 
 void MainWindow::setVolumeFromSlider(int x)
@@ -210,13 +242,25 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             handleKey(*static_cast<QKeyEvent *>(event));
         }
         break;
+    case QEvent::ShortcutOverride:
+        // Accepted, the key goes to the focused control instead of the
+        // window's shortcuts.
+        if (isKeyOfFocusedControl(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
         if (watched == m_progressBar || watched == m_progressFill) {
             seekToBar(static_cast<QMouseEvent *>(event)->position().toPoint().x());
+            m_barDragging = true;
             return true;
         }
         break;
     default:
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && handleMouse(widget, event)) {
+            return true;
+        }
         break;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -232,18 +276,4 @@ bool MainWindow::isOwnNativeWindow(const QObject *object) const
         }
     }
     return false;
-}
-
-void MainWindow::handleKey(const QKeyEvent &event)
-{
-    const int key = event.key();
-    if (key == Qt::Key_S && event.modifiers() == Qt::NoModifier) {
-        m_screenshotAction->trigger();
-    } else if (key == Qt::Key_Escape && m_fullscreen) {
-        leaveFullscreen();
-    } else if (key == Qt::Key_F) {
-        toggleFullscreen();
-    } else if (key == Qt::Key_Space) {
-        m_controller->togglePause();
-    }
 }

@@ -22,6 +22,17 @@ void MainWindow::connectTracksAndDialogs()
     // before its tracks are listed.
     connect(m_player, &MpvPlayer::fileLoaded, m_trackMenus, &TrackMenus::rebuild);
     connect(m_trackMenus, &TrackMenus::trackChosen, m_player, &MpvPlayer::selectTrack);
+    connect(m_trackMenus, &TrackMenus::trackChosen, this, [this](int32_t kind, int32_t id) {
+        // The item names the track as the user saw it.
+        const bool audio = kind != tracklist::KindSubtitle;
+        for (const QAction *item : (audio ? m_audioMenu : m_subtitlesMenu)->actions()) {
+            if (item->isCheckable() && item->data().toInt() == id) {
+                showFeedback(audio ? tr("Audio: %1").arg(item->text())
+                                   : tr("Subtitles: %1").arg(item->text()));
+                return;
+            }
+        }
+    });
     connect(m_loadSubtitleAction, &QAction::triggered, this, &MainWindow::loadSubtitleFile);
 
     m_chooseSubtitleFile = [this] {

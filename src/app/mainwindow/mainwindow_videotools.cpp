@@ -65,7 +65,10 @@ void MainWindow::createPresetItems()
     }
     for (const auto &zoom : ZoomItems) {
         connect(addPresetItem(m_zoomMenu, zoom), &QAction::triggered, m_controller,
-                [this, percent = zoom.preset] { m_controller->setZoom(percent); });
+                [this, percent = static_cast<int>(zoom.preset)] {
+                    m_controller->setZoom(percent);
+                    showFeedback(tr("Zoom %1%").arg(percent));
+                });
     }
 }
 
@@ -111,6 +114,10 @@ void MainWindow::toggleFilter(FilterPreset preset, const QString &caption)
         showNotice(QStringLiteral("%1 is not available: this engine refused its filter (error %2)")
                        .arg(QString(caption).remove(u'&'))
                        .arg(code));
+    } else {
+        const QString name = QString(caption).remove(u'&');
+        showFeedback((m_controller->filters() & preset) != 0 ? tr("%1 on").arg(name)
+                                                             : tr("%1 off").arg(name));
     }
     // The item checked itself when chosen; a refused one takes that back.
     updateFilterChecks(m_controller->filters());

@@ -89,9 +89,13 @@ void PlaybackController::seek(int32_t ms)
     m_player->seek(ms, true);
 }
 
-void PlaybackController::seekBy(int32_t ms)
+int32_t PlaybackController::seekBy(int32_t ms)
 {
+    // The engine's own position: the one last reported lags behind a seek
+    // made a moment ago.
+    const int64_t target = int64_t{m_player->positionMs()} + ms;
     m_player->seek(ms, false);
+    return static_cast<int32_t>(std::clamp<int64_t>(target, 0, std::max<int64_t>(m_duration, 0)));
 }
 
 void PlaybackController::setSpeed(uint16_t percent)
@@ -101,6 +105,35 @@ void PlaybackController::setSpeed(uint16_t percent)
         m_speed = percent;
         emit speedChanged(percent);
     }
+}
+
+const std::array<uint16_t, 9> PlaybackController::SpeedPresets = {25,  50,  75,  100, 125,
+                                                                  150, 200, 300, 400};
+
+uint16_t PlaybackController::stepSpeed(int steps)
+{
+    // The preset at or above the speed for a step up, at or below it for a
+    // step down: a speed between two presets goes to the neighbour it faces.
+    const auto above = std::lower_bound(SpeedPresets.begin(), SpeedPresets.end(), m_speed);
+    auto at = above;
+    if (steps < 0 && (above == SpeedPresets.end() || *above != m_speed)) {
+        at = above == SpeedPresets.begin() ? above : above - 1;
+        ++steps;
+    } else if (steps > 0 && above != SpeedPresets.end() && *above != m_speed) {
+        --steps;
+    }
+    const auto index = std::clamp<std::ptrdiff_t>(at - SpeedPresets.begin() + steps, 0,
+                                                  std::ssize(SpeedPresets) - 1);
+    setSpeed(SpeedPresets[static_cast<size_t>(index)]);
+    return m_speed;
+}
+
+void PlaybackController::stepFrame(bool forward)
+{
+    if (m_currentFile.isEmpty() || m_loading || m_duration <= 0) {
+        return;
+    }
+    m_player->stepFrame(forward);
 }
 
 void PlaybackController::setDuration(int64_t ms)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <mpvplayer/playertypes.h>
 
@@ -72,12 +73,23 @@ public:
     // Whether the file open shows a picture: the engine has a video track
     // with a size (cover art counts). False while nothing is open.
     bool hasVideo() const { return m_hasVideo; }
-    // Goes to ms from the start, or moves by ms from where it is.
+    // Goes to ms from the start, or moves by ms from where it is. seekBy
+    // answers where it goes: the engine's position now plus ms, held within
+    // the length the engine gave.
     void seek(int32_t ms);
-    void seekBy(int32_t ms);
+    int32_t seekBy(int32_t ms);
     // Plays at percent of the normal speed, the pitch kept.
     void setSpeed(uint16_t percent);
     uint16_t speed() const { return m_speed; }
+    // The speeds the speed menu offers, slowest first.
+    static const std::array<uint16_t, 9> SpeedPresets;
+    // Moves steps presets up (positive) or down from the current speed; a
+    // speed between two presets counts as the nearer one's neighbour, and the
+    // ends hold. Answers the speed now set.
+    uint16_t stepSpeed(int steps);
+    // One frame forward or back; the engine pauses first and stays paused.
+    // Nothing happens while no file is open.
+    void stepFrame(bool forward);
     // The length (ms) the engine gave when the file loaded; 0 while nothing
     // plays. Set from outside only where no engine reports one (a test).
     int64_t duration() const { return m_duration; }
@@ -90,6 +102,10 @@ public:
     // The volume in percent; before the engine runs, the one it will start at.
     uint8_t volume() const;
     void setVolume(uint8_t percent);
+    // Changes the volume by delta percent, held within 0 to 100. While muted
+    // it starts from the volume unmuting gives back, and unmutes: a step is
+    // meant to be heard. Answers the volume now set.
+    uint8_t stepVolume(int delta);
     bool isMuted() const { return m_muted; }
     // Muting remembers the volume and sets 0; unmuting gives it back. A volume
     // set while muted plays at once and stays muted.

@@ -1,6 +1,7 @@
 // Volume and mute.
 #include "playback/playbackcontroller.h"
 
+#include <algorithm>
 #include <mpvplayer/mpvplayer.h>
 
 uint8_t PlaybackController::volume() const
@@ -44,4 +45,17 @@ void PlaybackController::toggleMute()
 uint8_t PlaybackController::volumeToKeep() const
 {
     return m_muted ? m_volumeBeforeMute : volume();
+}
+
+uint8_t PlaybackController::stepVolume(int delta)
+{
+    const int from = m_muted ? m_volumeBeforeMute : volume();
+    const auto to = static_cast<uint8_t>(std::clamp(from + delta, 0, 100));
+    if (m_muted) {
+        m_volumeBeforeMute = to;
+        setMuted(false);
+    } else {
+        setVolume(to);
+    }
+    return to;
 }

@@ -62,3 +62,15 @@ TEST(windowCaption, ControlCharactersShowAsSymbols)
                   QString::fromUtf16(item.caption));
     }
 }
+
+TEST(SpeedText, AsTheSpeedMenuWritesIt)
+{
+    const struct {
+        uint16_t percent;
+        const char *text;
+    } cases[] = {{25, "0.25x"}, {50, "0.5x"}, {100, "1x"}, {125, "1.25x"},
+                 {150, "1.5x"}, {200, "2x"},  {400, "4x"}, {105, "1.05x"}};
+    for (const auto &item : cases) {
+        EXPECT_EQ(displaytext::speedText(item.percent), QLatin1String(item.text)) << item.percent;
+    }
+}

@@ -190,3 +190,41 @@ TEST_F(PlaybackControllerTest, SignalsSayWhatChanged)
     EXPECT_EQ(firstArguments(duration), QVariantList{QVariant::fromValue<int64_t>(0)});
     EXPECT_FALSE(controller->isPlaying());
 }
+
+// The steps the keys and the wheel take: the speed presets in order, the
+// ends held; the volume within 0 to 100, and a step while muted unmutes from
+// the volume muting kept.
+TEST_F(PlaybackControllerTest, SpeedAndVolumeSteps)
+{
+    const struct {
+        uint16_t from;
+        int steps;
+        uint16_t to;
+    } speeds[] = {{100, 1, 125}, {100, -1, 75},  {25, -1, 25},   {400, 1, 400},
+                  {150, 2, 300}, {300, -3, 125}, {110, 1, 125},  {110, -1, 100},
+                  {60, -1, 50},  {60, 1, 75},    {100, -10, 25}, {100, 10, 400}};
+    for (const auto &speed : speeds) {
+        controller->setSpeed(speed.from);
+        EXPECT_EQ(controller->stepSpeed(speed.steps), speed.to)
+            << speed.from << " by " << speed.steps;
+        EXPECT_EQ(controller->speed(), speed.to);
+    }
+
+    const struct {
+        uint8_t from;
+        int delta;
+        uint8_t to;
+    } volumes[] = {{50, 5, 55}, {50, -5, 45}, {98, 5, 100}, {3, -5, 0}, {100, 5, 100}, {0, -5, 0}};
+    for (const auto &volume : volumes) {
+        controller->setVolume(volume.from);
+        EXPECT_EQ(controller->stepVolume(volume.delta), volume.to)
+            << int(volume.from) << " by " << volume.delta;
+        EXPECT_EQ(controller->volume(), volume.to);
+    }
+
+    controller->setVolume(40);
+    controller->setMuted(true);
+    EXPECT_EQ(controller->stepVolume(5), 45);
+    EXPECT_FALSE(controller->isMuted());
+    EXPECT_EQ(controller->volume(), 45);
+}

@@ -218,6 +218,9 @@ public:
     // it draws video. Main thread; answers the engine's code, -3 while not
     // running.
     int32_t showText(const QString &text, int32_t durationMs);
+    // Shows the next frame, or the one before, and leaves playback paused.
+    // Main thread; answers the engine's code, -3 while not running.
+    int32_t stepFrame(bool forward);
     // Replaces the engine's video filter chain with the presets given; none
     // removes every filter. While the engine is not running the presets are
     // kept for its start. Main thread; answers the engine's code (also in
