@@ -22,9 +22,9 @@ void MainWindow::connectTracksAndDialogs()
     // before its tracks are listed.
     connect(m_player, &MpvPlayer::fileLoaded, m_trackMenus, &TrackMenus::rebuild);
     connect(m_trackMenus, &TrackMenus::trackChosen, m_player, &MpvPlayer::selectTrack);
-    connect(m_trackMenus, &TrackMenus::trackChosen, this, [this](int32_t kind, int32_t id) {
+    connect(m_trackMenus, &TrackMenus::trackChosen, this, [this](TrackKind kind, int32_t id) {
         // The item names the track as the user saw it.
-        const bool audio = kind != tracklist::KindSubtitle;
+        const bool audio = kind != TrackKind::Subtitle;
         for (const QAction *item : (audio ? m_audioMenu : m_subtitlesMenu)->actions()) {
             if (item->isCheckable() && item->data().toInt() == id) {
                 showFeedback(audio ? tr("Audio: %1").arg(item->text())

@@ -24,12 +24,12 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Create();
+        create();
     }
 
     void ShowActive()
     {
-        Show();
+        show();
         // Shortcuts belong to the active window.
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -105,7 +105,7 @@ protected:
 TEST_F(WindowKeysTest, EachKeyActsOnTheEngine)
 {
     ShowActive();
-    PlayAndWait(testmedia::VideoWithAudio(150));
+    playAndWait(testmedia::videoWithAudio(150));
     ASSERT_NEAR(form->controller()->duration(), 150000, 100);
 
     const struct {
@@ -164,11 +164,11 @@ TEST_F(WindowKeysTest, EachKeyActsOnTheEngine)
 TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
 {
     ShowActive();
-    const QString first = testmedia::SolidColour(QStringLiteral("red"));
-    const QString second = testmedia::SolidColour(QStringLiteral("blue"));
+    const QString first = testmedia::solidColour(QStringLiteral("red"));
+    const QString second = testmedia::solidColour(QStringLiteral("blue"));
     form->addToPlaylist(first, true);
     form->addToPlaylist(second, true);
-    PlayAndWait(first);
+    playAndWait(first);
 
     const auto plays = [&](const QString &file) {
         return QTest::qWaitFor(
@@ -355,7 +355,7 @@ TEST_F(WindowKeysTest, MouseGestures)
     auto *bar = control<QWidget>(form, "Panel1");
     ASSERT_EQ(bar->width(), 430);
     // Video alone: 250 frames at 25 per second last exactly 10 s.
-    PlayAndWait(testmedia::SolidColour(QStringLiteral("0x336699")));
+    playAndWait(testmedia::solidColour(QStringLiteral("0x336699")));
     ASSERT_EQ(form->controller()->duration(), 10000);
     PauseAt(0);
 
@@ -411,11 +411,11 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
     form->player()->setRendererMode(RenderMode::OpenGL);
     ShowActive();
     form->controller()->setVolume(45);
-    const QString black = testmedia::SolidColour(QStringLiteral("black"));
-    const QString blue = testmedia::SolidColour(QStringLiteral("blue"));
+    const QString black = testmedia::solidColour(QStringLiteral("black"));
+    const QString blue = testmedia::solidColour(QStringLiteral("blue"));
     form->addToPlaylist(black, false);
     form->addToPlaylist(blue, false);
-    PlayAndWait(black);
+    playAndWait(black);
     PauseAt(1000);
     // Nothing drawn over the clip yet.
     ASSERT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() == 0; }, 10000));
@@ -465,7 +465,7 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
 TEST_F(WindowKeysTest, TrackChoiceFeedback)
 {
     ShowActive();
-    PlayAndWait(testmedia::SixTracks());
+    playAndWait(testmedia::sixTracks());
     const auto choose = [&](const char *menu, const QString &text) {
         for (QAction *item : control<QMenu>(form, menu)->actions()) {
             if (item->text() == text) {
