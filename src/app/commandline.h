@@ -8,12 +8,12 @@ struct CommandLineRequest {
     enum class Action { Play, ShowHelp, ShowVersion, Refuse };
 
     Action action = Action::Play;
-    QString renderer; // the renderer option's value as given; empty without it
-    QString file;     // the first argument that is not an option; empty without one
-    QStringList files; // every argument that is not an option
+    QString renderer;       // the renderer option's value as given; empty without it
+    QString file;           // the first argument that is not an option; empty without one
+    QStringList files;      // every argument that is not an option
     bool enqueue = false;   // --enqueue: the files go to the running player's playlist
     bool newWindow = false; // --new-window: a player of its own, deaf to other starts
-    QString text;     // what to print for help, version or a refusal
+    QString text;           // what to print for help, version or a refusal
 
     bool operator==(const CommandLineRequest &) const = default;
 };

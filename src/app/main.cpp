@@ -133,6 +133,11 @@ int main(int argc, char *argv[])
             print(stderr, QStringLiteral("quorvin: the running player does not answer; "
                                          "--new-window starts another\n"));
             return 1;
+        case InstanceChannel::Outcome::TooLong:
+            print(stderr, QStringLiteral("quorvin: more names than a player takes at once "
+                                         "(%1, or 1 MiB)\n")
+                              .arg(instancemessage::MaxNames));
+            return 2;
         case InstanceChannel::Outcome::Listening:
         case InstanceChannel::Outcome::Alone:
             break;

@@ -61,10 +61,7 @@ QString lockPath()
 
 } // namespace
 
-InstanceChannel::InstanceChannel(QObject *parent)
-    : QObject(parent)
-{
-}
+InstanceChannel::InstanceChannel(QObject *parent) : QObject(parent) {}
 
 QString InstanceChannel::socketName()
 {
@@ -83,13 +80,14 @@ QString InstanceChannel::socketName()
 
 InstanceChannel::Outcome InstanceChannel::handOverOrListen(const instancemessage::Message &message)
 {
+    const QByteArray bytes = instancemessage::encode(message);
     const QString name = socketName();
     // Two starts at once would otherwise both find no player and both
     // listen, the second taking the socket's name from the first. A lock
     // left by a start that crashed is noticed by its dead process.
     QLockFile lock(lockPath());
     if (!lock.tryLock(AnswerWaitMs)) {
-        std::fprintf(stderr, "quorvin: could not lock %s; starting a player of its own\n",
+        std::fprintf(stderr, "quorvin: could not lock %s; going on without it\n",
                      qPrintable(lockPath()));
     }
 
@@ -97,7 +95,12 @@ InstanceChannel::Outcome InstanceChannel::handOverOrListen(const instancemessage
     socket.connectToServer(name);
     if (socket.waitForConnected(AnswerWaitMs) && peerIsThisUser(socket.socketDescriptor())) {
         lock.unlock();
-        socket.write(instancemessage::encode(message));
+        // Sent, it would only be dropped; a player of its own takes any number.
+        if (message.names.size() > instancemessage::MaxNames ||
+            bytes.size() > instancemessage::LengthBytes + instancemessage::MaxBodyBytes) {
+            return Outcome::TooLong;
+        }
+        socket.write(bytes);
         socket.flush();
         // The answer comes once the player has read the whole message.
         while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(AnswerWaitMs)) {
@@ -113,8 +116,9 @@ InstanceChannel::Outcome InstanceChannel::handOverOrListen(const instancemessage
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {
-        std::fprintf(stderr, "quorvin: cannot listen on %s (%s); other starts open windows of "
-                             "their own\n",
+        std::fprintf(stderr,
+                     "quorvin: cannot listen on %s (%s); other starts open windows of "
+                     "their own\n",
                      qPrintable(name), qPrintable(m_server->errorString()));
         delete m_server;
         m_server = nullptr;

@@ -23,6 +23,7 @@ public:
     enum class Outcome {
         HandedOver, // a running player took the request
         NoAnswer,   // a player is there but did not take it
+        TooLong,    // a player is there, and the request is over its limits
         Listening,  // none was there; this one now takes the requests
         Alone,      // none was there and this one cannot listen either
     };

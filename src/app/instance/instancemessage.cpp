@@ -84,7 +84,8 @@ Decoded decode(QByteArrayView body)
     }
     if (fields.first() != Magic) {
         return refusal(QStringLiteral("not of this version (\"%1\")")
-                           .arg(QString::fromUtf8(fields.first().first(std::min<qsizetype>(40, fields.first().size())))));
+                           .arg(QString::fromUtf8(fields.first().first(
+                               std::min<qsizetype>(40, fields.first().size())))));
     }
     if (fields.size() < 3) {
         return refusal(QStringLiteral("cut short: no request or folder"));

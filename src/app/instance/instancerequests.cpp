@@ -1,4 +1,5 @@
 #include "instance/instancerequests.h"
+
 #include "instance/instancechannel.h"
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
@@ -21,30 +22,29 @@ void bringToFront(MainWindow &window)
 void followInstanceRequests(InstanceChannel &channel, MainWindow &window)
 {
     using instancemessage::Request;
-    QObject::connect(
-        &channel, &InstanceChannel::requested, &window,
-        [&window](const instancemessage::Message &message) {
-            PlaybackController *controller = window.controller();
-            QStringList names;
-            for (const QString &name : message.names) {
-                names << instancemessage::resolvedName(message.folder, name);
-            }
-            switch (message.request) {
-            case Request::Play:
-                controller->playFile(names.takeFirst());
-                for (const QString &name : std::as_const(names)) {
-                    controller->enqueue(name);
-                }
-                bringToFront(window);
-                break;
-            case Request::Enqueue:
-                for (const QString &name : std::as_const(names)) {
-                    controller->enqueue(name);
-                }
-                break;
-            case Request::Raise:
-                bringToFront(window);
-                break;
-            }
-        });
+    QObject::connect(&channel, &InstanceChannel::requested, &window,
+                     [&window](const instancemessage::Message &message) {
+                         PlaybackController *controller = window.controller();
+                         QStringList names;
+                         for (const QString &name : message.names) {
+                             names << instancemessage::resolvedName(message.folder, name);
+                         }
+                         switch (message.request) {
+                         case Request::Play:
+                             controller->playFile(names.takeFirst());
+                             for (const QString &name : std::as_const(names)) {
+                                 controller->enqueue(name);
+                             }
+                             bringToFront(window);
+                             break;
+                         case Request::Enqueue:
+                             for (const QString &name : std::as_const(names)) {
+                                 controller->enqueue(name);
+                             }
+                             break;
+                         case Request::Raise:
+                             bringToFront(window);
+                             break;
+                         }
+                     });
 }

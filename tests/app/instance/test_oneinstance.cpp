@@ -51,8 +51,8 @@ protected:
         display.reset(XOpenDisplay(nullptr));
         ASSERT_TRUE(display);
         ASSERT_TRUE(runtime.isValid());
-        ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                              QFile::ExeOwner));
+        ASSERT_TRUE(QFile::setPermissions(runtime.path(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void TearDown() override
@@ -103,8 +103,8 @@ protected:
         // No window is told by the 0 it answers.
         (void)QTest::qWaitFor(
             [&] {
-                window = x11window::findWindow(display.get(), DefaultRootWindow(display.get()),
-                                               title);
+                window =
+                    x11window::findWindow(display.get(), DefaultRootWindow(display.get()), title);
                 return window != 0;
             },
             20000);
@@ -114,8 +114,8 @@ protected:
     // Waits until `window` bears this title.
     bool WaitForTitle(Window window, const QByteArray &title)
     {
-        return QTest::qWaitFor(
-            [&] { return x11window::utf8Title(display.get(), window) == title; }, 20000);
+        return QTest::qWaitFor([&] { return x11window::utf8Title(display.get(), window) == title; },
+                               20000);
     }
 
     // The error output of the program started with Start, gathered.
@@ -249,8 +249,8 @@ TEST_F(OneWindowTest, MalformedAndOversizedMessagesAreIgnoredAndLogged)
         {"not NUL-ended", framed("hello"), false, "cut short"},
         {"over 1 MiB", QByteArray("\x00\x10\x00\x01", 4) + QByteArray(4096, 'a'), false,
          "1048577 bytes long"},
-        {"an engine protocol", framed(QByteArray("quorvin 1\0play\0/\0fdclose://3\0", 29)),
-         true, nullptr},
+        {"an engine protocol", framed(QByteArray("quorvin 1\0play\0/\0fdclose://3\0", 29)), true,
+         nullptr},
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.what);
@@ -263,8 +263,8 @@ TEST_F(OneWindowTest, MalformedAndOversizedMessagesAreIgnoredAndLogged)
             [&] { return socket.state() == QLocalSocket::UnconnectedState; }, 10000));
         EXPECT_EQ(socket.readAll(), item.answered ? QByteArray("\x01") : QByteArray());
         if (item.logged) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ErrorsOf(player).contains(item.logged); },
-                                        10000))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return ErrorsOf(player).contains(item.logged); }, 10000))
                 << ErrorsOf(player).constData();
         }
     }
