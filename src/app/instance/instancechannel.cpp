@@ -19,7 +19,7 @@ namespace {
 // How long a start waits for the running player to take its request: the
 // player reads it only once its window is up, which a loaded machine makes
 // slow. And how long a sender may take over its message before it is dropped.
-constexpr int AnswerWaitMs = 15000;
+constexpr int AnswerWaitMs = 30000;
 constexpr int SenderPatienceMs = 5000;
 
 void logRefusal(const QString &why)
