@@ -192,9 +192,18 @@ TEST_F(OneWindowTest, EnqueueAndAStartWithoutFileDoNotInterrupt)
     EXPECT_TRUE(WaitForTitle(window, titleOf(queued)));
 
     QProcess *separate = Start({QStringLiteral("--new-window"), playing});
-    const Window other = WaitForWindow(titleOf(playing));
-    EXPECT_NE(other, 0u) << "--new-window opened no window";
-    EXPECT_NE(other, window);
+    // Another window than the first: that one may still bear the old title
+    // in its older WM_NAME for a moment, as Qt sets the two one after the
+    // other.
+    Window other = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            other = x11window::findWindow(display.get(), DefaultRootWindow(display.get()),
+                                          titleOf(playing));
+            return other != 0 && other != window;
+        },
+        20000))
+        << "--new-window opened no window";
     EXPECT_EQ(separate->state(), QProcess::Running);
     EXPECT_EQ(player->state(), QProcess::Running);
 }
