@@ -30,7 +30,7 @@ QString configPath()
 
 QString clip(const char *name, const char *colour, int seconds)
 {
-    return testmedia::Clip(
+    return testmedia::clip(
         QString::fromLatin1(name),
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
          QStringLiteral("color=c=%1:size=320x240:rate=25:duration=%2").arg(colour).arg(seconds),
@@ -68,7 +68,7 @@ protected:
 
     // Starts the program with these arguments and the test's runtime folder;
     // its error output is kept for the test with `keepErrors`.
-    QProcess *Start(const QStringList &arguments, bool keepErrors = false)
+    QProcess *start(const QStringList &arguments, bool keepErrors = false)
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -87,9 +87,9 @@ protected:
 
     // Starts the program and expects it to end by itself with 0 soon: it has
     // handed its request over and opened no window.
-    void ExpectHandedOver(const QStringList &arguments)
+    void expectHandedOver(const QStringList &arguments)
     {
-        QProcess *process = Start(arguments);
+        QProcess *process = start(arguments);
         const std::string said = arguments.join(QLatin1Char(' ')).toStdString();
         ASSERT_TRUE(process->waitForFinished(20000)) << said << ": still running";
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << said;
@@ -97,7 +97,7 @@ protected:
     }
 
     // Waits for a window with this title; 0 when none comes.
-    Window WaitForWindow(const QByteArray &title)
+    Window waitForWindow(const QByteArray &title)
     {
         Window window = 0;
         // No window is told by the 0 it answers.
@@ -112,20 +112,20 @@ protected:
     }
 
     // Waits until `window` bears this title.
-    bool WaitForTitle(Window window, const QByteArray &title)
+    bool waitForTitle(Window window, const QByteArray &title)
     {
         return QTest::qWaitFor([&] { return x11window::utf8Title(display.get(), window) == title; },
                                20000);
     }
 
     // The error output of the program started with Start, gathered.
-    QByteArray ErrorsOf(QProcess *process)
+    QByteArray errorsOf(QProcess *process)
     {
         m_errors += process->readAllStandardError();
         return m_errors;
     }
 
-    QString SocketPath() const { return runtime.filePath(QStringLiteral("quorvin.socket")); }
+    QString socketPath() const { return runtime.filePath(QStringLiteral("quorvin.socket")); }
 
     DisplayPtr display;
     QTemporaryDir runtime;
@@ -145,8 +145,8 @@ TEST_F(OneWindowTest, TwoStartsTogetherEndWithOneWindowHoldingBothFiles)
 {
     const QString files[] = {clip("onewindow-red.mkv", "red", 2),
                              clip("onewindow-blue.mkv", "blue", 2)};
-    QProcess *first = Start({files[0]});
-    QProcess *second = Start({files[1]});
+    QProcess *first = start({files[0]});
+    QProcess *second = start({files[1]});
     QProcess *ended = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -166,12 +166,12 @@ TEST_F(OneWindowTest, TwoStartsTogetherEndWithOneWindowHoldingBothFiles)
     const QString own = ended == first ? files[1] : files[0];
     ASSERT_EQ(survivor->state(), QProcess::Running);
 
-    const Window window = WaitForWindow(titleOf(handed));
+    const Window window = waitForWindow(titleOf(handed));
     ASSERT_NE(window, 0u) << "the handed file does not play";
 
-    ASSERT_NO_FATAL_FAILURE(ExpectHandedOver({own}));
-    EXPECT_TRUE(WaitForTitle(window, titleOf(own)));
-    EXPECT_TRUE(WaitForTitle(window, titleOf(handed))) << "the playlist did not move on to it";
+    ASSERT_NO_FATAL_FAILURE(expectHandedOver({own}));
+    EXPECT_TRUE(waitForTitle(window, titleOf(own)));
+    EXPECT_TRUE(waitForTitle(window, titleOf(handed))) << "the playlist did not move on to it";
     EXPECT_EQ(survivor->state(), QProcess::Running);
 }
 
@@ -181,17 +181,17 @@ TEST_F(OneWindowTest, EnqueueAndAStartWithoutFileDoNotInterrupt)
 {
     const QString playing = clip("onewindow-green.mkv", "green", 6);
     const QString queued = clip("onewindow-yellow.mkv", "yellow", 10);
-    QProcess *player = Start({playing});
-    const Window window = WaitForWindow(titleOf(playing));
+    QProcess *player = start({playing});
+    const Window window = waitForWindow(titleOf(playing));
     ASSERT_NE(window, 0u);
 
-    ASSERT_NO_FATAL_FAILURE(ExpectHandedOver({QStringLiteral("--enqueue"), queued}));
-    ASSERT_NO_FATAL_FAILURE(ExpectHandedOver({}));
+    ASSERT_NO_FATAL_FAILURE(expectHandedOver({QStringLiteral("--enqueue"), queued}));
+    ASSERT_NO_FATAL_FAILURE(expectHandedOver({}));
     EXPECT_EQ(x11window::utf8Title(display.get(), window), titleOf(playing));
     // Not before the playing file's end, which is seconds away.
-    EXPECT_TRUE(WaitForTitle(window, titleOf(queued)));
+    EXPECT_TRUE(waitForTitle(window, titleOf(queued)));
 
-    QProcess *separate = Start({QStringLiteral("--new-window"), playing});
+    QProcess *separate = start({QStringLiteral("--new-window"), playing});
     // Another window than the first: that one may still bear the old title
     // in its older WM_NAME for a moment, as Qt sets the two one after the
     // other.
@@ -214,17 +214,17 @@ TEST_F(OneWindowTest, ASocketLeftByAKilledPlayerIsTakenOver)
 {
     const QString first = clip("onewindow-red.mkv", "red", 2);
     const QString later = clip("onewindow-yellow.mkv", "yellow", 10);
-    QProcess *killed = Start({first});
-    ASSERT_NE(WaitForWindow(titleOf(first)), 0u);
+    QProcess *killed = start({first});
+    ASSERT_NE(waitForWindow(titleOf(first)), 0u);
     ASSERT_EQ(::kill(static_cast<pid_t>(killed->processId()), SIGKILL), 0);
     ASSERT_TRUE(killed->waitForFinished());
-    ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "no socket was left behind";
+    ASSERT_TRUE(QFileInfo::exists(socketPath())) << "no socket was left behind";
 
-    QProcess *player = Start({first});
-    const Window window = WaitForWindow(titleOf(first));
+    QProcess *player = start({first});
+    const Window window = waitForWindow(titleOf(first));
     ASSERT_NE(window, 0u);
-    ASSERT_NO_FATAL_FAILURE(ExpectHandedOver({later}));
-    EXPECT_TRUE(WaitForTitle(window, titleOf(later)));
+    ASSERT_NO_FATAL_FAILURE(expectHandedOver({later}));
+    EXPECT_TRUE(waitForTitle(window, titleOf(later)));
     EXPECT_EQ(player->state(), QProcess::Running);
 }
 
@@ -236,8 +236,8 @@ TEST_F(OneWindowTest, MalformedAndOversizedMessagesAreIgnoredAndLogged)
 {
     const QString playing = clip("onewindow-yellow.mkv", "yellow", 10);
     const QString later = clip("onewindow-blue.mkv", "blue", 2);
-    QProcess *player = Start({playing}, true);
-    const Window window = WaitForWindow(titleOf(playing));
+    QProcess *player = start({playing}, true);
+    const Window window = waitForWindow(titleOf(playing));
     ASSERT_NE(window, 0u);
 
     // The length first, big-endian, then the body.
@@ -264,7 +264,7 @@ TEST_F(OneWindowTest, MalformedAndOversizedMessagesAreIgnoredAndLogged)
     for (const auto &item : cases) {
         SCOPED_TRACE(item.what);
         QLocalSocket socket;
-        socket.connectToServer(SocketPath());
+        socket.connectToServer(socketPath());
         ASSERT_TRUE(socket.waitForConnected(5000)) << socket.errorString().toStdString();
         socket.write(item.bytes);
         // The player ends the connection either way.
@@ -273,12 +273,12 @@ TEST_F(OneWindowTest, MalformedAndOversizedMessagesAreIgnoredAndLogged)
         EXPECT_EQ(socket.readAll(), item.answered ? QByteArray("\x01") : QByteArray());
         if (item.logged) {
             EXPECT_TRUE(
-                QTest::qWaitFor([&] { return ErrorsOf(player).contains(item.logged); }, 10000))
-                << ErrorsOf(player).constData();
+                QTest::qWaitFor([&] { return errorsOf(player).contains(item.logged); }, 10000))
+                << errorsOf(player).constData();
         }
     }
     EXPECT_EQ(x11window::utf8Title(display.get(), window), titleOf(playing));
-    ASSERT_NO_FATAL_FAILURE(ExpectHandedOver({later}));
-    EXPECT_TRUE(WaitForTitle(window, titleOf(later)));
+    ASSERT_NO_FATAL_FAILURE(expectHandedOver({later}));
+    EXPECT_TRUE(waitForTitle(window, titleOf(later)));
     EXPECT_EQ(player->state(), QProcess::Running);
 }

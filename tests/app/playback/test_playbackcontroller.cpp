@@ -233,8 +233,8 @@ TEST_F(PlaybackControllerTest, SpeedAndVolumeSteps)
 // and a name the engine must never get is refused as playFile refuses it.
 TEST_F(PlaybackControllerTest, EnqueueAddsWithoutTouchingWhatPlays)
 {
-    const QString red = testmedia::SolidColour(QStringLiteral("red"));
-    const QString blue = testmedia::SolidColour(QStringLiteral("blue"));
+    const QString red = testmedia::solidColour(QStringLiteral("red"));
+    const QString blue = testmedia::solidColour(QStringLiteral("blue"));
     ASSERT_TRUE(controller->playFile(red));
     QSignalSpy started(controller.get(), &PlaybackController::currentFileChanged);
     QSignalSpy opening(controller.get(), &PlaybackController::opening);
