@@ -1,7 +1,8 @@
 // The command line, split at NUL bytes into the arguments after the program's
 // name. Besides what the sanitizers catch it checks that Qt is never shown an
 // argument from a "--" on, and that a name right after a leading "--" is the
-// file to play whatever it looks like.
+// file to play whatever it looks like, and every name after it one of the
+// files --enqueue takes.
 #include "commandline.h"
 
 #include <QCoreApplication>
@@ -64,10 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const CommandLineRequest request = parseCommandLine(list);
     check(request.text.isEmpty() == (request.action == CommandLineRequest::Action::Play));
+    // The file that plays is the first of those --enqueue queues.
+    check(request.file == request.files.value(0));
     if (argc >= 2 && list[1] == QLatin1String("--")) {
         check(request.action == CommandLineRequest::Action::Play);
         check(request.renderer.isEmpty());
         check(request.file == (argc >= 3 ? list[2] : QString()));
+        check(request.files == list.mid(2));
+        check(!request.enqueue && !request.newWindow);
     }
     return 0;
 }

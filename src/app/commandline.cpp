@@ -15,10 +15,22 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
                        "or sdl. Without it the platform decides."),
         QStringLiteral("embed|opengl|sdl"));
     parser.addOption(renderer);
+    const QCommandLineOption enqueue(
+        QStringLiteral("enqueue"),
+        QStringLiteral("Add the files to the playlist of the player that runs, without "
+                       "interrupting what it plays. With none running, a new player plays the "
+                       "first and queues the others."));
+    parser.addOption(enqueue);
+    const QCommandLineOption newWindow(
+        QStringLiteral("new-window"),
+        QStringLiteral("Start a player of its own, even while one runs; it takes no files "
+                       "from later starts either. Without it a file goes to the player that "
+                       "runs, which plays it and comes to the front."));
+    parser.addOption(newWindow);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The file or URL to play. After \"--\" any name "
                                                 "is a file, also one that starts with \"-\"."),
-                                 QStringLiteral("[--] [file]"));
+                                 QStringLiteral("[--] [file...]"));
 
     CommandLineRequest request;
     if (!parser.parse(arguments)) {
@@ -40,9 +52,11 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         return request;
     }
     request.renderer = parser.value(renderer);
-    const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty()) {
-        request.file = files.first();
+    request.enqueue = parser.isSet(enqueue);
+    request.newWindow = parser.isSet(newWindow);
+    request.files = parser.positionalArguments();
+    if (!request.files.isEmpty()) {
+        request.file = request.files.first();
     }
     return request;
 }

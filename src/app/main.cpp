@@ -5,16 +5,25 @@
 #ifdef QUORVIN_HAVE_DESKTOP_SERVICES
 #include "desktop/desktopservices.h"
 #endif
+#include "instance/instancechannel.h"
+#include "instance/instancerequests.h"
 #include "mainwindow/mainwindow.h"
+#include "playback/playbackcontroller.h"
 #include "renderchoice.h"
 #include "terminationrequests.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <mpvplayer/libmpv.h>
 #include <mpvplayer/localname.h>
 #include <mpvplayer/mpvplayer.h>
+
+#ifdef Q_OS_UNIX
+#include <climits>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,6 +42,37 @@ QStringList programArguments(const QStringList &afterQt, const QStringList &tail
         return afterQt;
     }
     return afterQt + tail;
+}
+
+// The working directory by its bytes, which need not be UTF-8.
+QString workingDirectory()
+{
+#ifdef Q_OS_UNIX
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer)) {
+        return localname::fromBytes(buffer);
+    }
+#endif
+    return QDir::currentPath();
+}
+
+// What this start asks of a player that runs already: its files, to play or
+// to queue, or, without files, only to be shown.
+instancemessage::Message requestForRunningPlayer(const CommandLineRequest &request)
+{
+    using instancemessage::Request;
+    instancemessage::Message message;
+    message.folder = workingDirectory();
+    if (request.files.isEmpty()) {
+        message.request = Request::Raise;
+    } else if (request.enqueue) {
+        message.request = Request::Enqueue;
+        message.names = request.files;
+    } else {
+        message.request = Request::Play;
+        message.names = {request.file};
+    }
+    return message;
 }
 
 } // namespace
@@ -81,6 +121,28 @@ int main(int argc, char *argv[])
         print(stderr, QStringLiteral("quorvin: %1\n").arg(refusal));
     }
     QApplication::setApplicationName(QStringLiteral("quorvin"));
+    // The launcher's id: Wayland desktops match the window to it by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvin.Player"));
+
+    InstanceChannel channel;
+    if (!request.newWindow) {
+        switch (channel.handOverOrListen(requestForRunningPlayer(request))) {
+        case InstanceChannel::Outcome::HandedOver:
+            return 0;
+        case InstanceChannel::Outcome::NoAnswer:
+            print(stderr, QStringLiteral("quorvin: the running player does not answer; "
+                                         "--new-window starts another\n"));
+            return 1;
+        case InstanceChannel::Outcome::TooLong:
+            print(stderr, QStringLiteral("quorvin: more names than a player takes at once "
+                                         "(%1, or 1 MiB)\n")
+                              .arg(instancemessage::MaxNames));
+            return 2;
+        case InstanceChannel::Outcome::Listening:
+        case InstanceChannel::Outcome::Alone:
+            break;
+        }
+    }
     // No display name: the platform would append it to every window caption.
     QApplication::setWindowIcon(QIcon(pictures::appIcon(64)));
     // The engine library and its dependencies take longer to map than the
@@ -92,7 +154,15 @@ int main(int argc, char *argv[])
     AppWindows windows = createAppWindows();
     MainWindow *mainWindow = windows.mainWindow.get();
     mainWindow->player()->setRendererMode(*renderMode);
+    if (request.enqueue) {
+        // Queued first, the first file among them, so that the playlist keeps
+        // the command line's order when the first starts.
+        for (const QString &file : request.files) {
+            mainWindow->controller()->enqueue(file);
+        }
+    }
     mainWindow->setStartFile(request.file);
+    followInstanceRequests(channel, *mainWindow);
 
     // A logout or kill closes the window as its close button does: settings
     // saved, then the engine stopped when the windows go. Only a failed save

@@ -48,6 +48,39 @@ TEST(CommandLine, OptionsAndTheFileToPlay)
     }
 }
 
+// Every file is kept for --enqueue; the two options for the running player
+// are flags, taken anywhere before "--".
+TEST(CommandLine, EnqueueAndNewWindow)
+{
+    const struct {
+        QStringList arguments;
+        bool enqueue;
+        bool newWindow;
+        QStringList files;
+    } cases[] = {
+        {{"quorvin", "a.mkv", "b.mkv"}, false, false, {"a.mkv", "b.mkv"}},
+        {{"quorvin", "--enqueue", "a.mkv", "b.mkv"}, true, false, {"a.mkv", "b.mkv"}},
+        {{"quorvin", "a.mkv", "--enqueue", "b.mkv"}, true, false, {"a.mkv", "b.mkv"}},
+        {{"quorvin", "--enqueue"}, true, false, {}},
+        {{"quorvin", "--new-window", "a.mkv"}, false, true, {"a.mkv"}},
+        {{"quorvin", "--new-window", "--enqueue", "a.mkv"}, true, true, {"a.mkv"}},
+        {{"quorvin", "--enqueue", "--", "--new-window", "-x"}, true, false, {"--new-window", "-x"}},
+    };
+    for (const auto &item : cases) {
+        const CommandLineRequest request = parseCommandLine(item.arguments);
+        const std::string said = item.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(request.action, Action::Play) << said;
+        EXPECT_EQ(request.enqueue, item.enqueue) << said;
+        EXPECT_EQ(request.newWindow, item.newWindow) << said;
+        EXPECT_EQ(request.files, item.files) << said;
+        EXPECT_EQ(request.file, item.files.value(0)) << said;
+    }
+    // The help lists both.
+    const QString help = parseCommandLine({"quorvin", "--help"}).text;
+    EXPECT_TRUE(help.contains(QStringLiteral("--enqueue"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("--new-window"))) << help.toStdString();
+}
+
 TEST(CommandLine, HelpNamesTheRendererChoicesAndVersionTheProgram)
 {
     const QString help = parseCommandLine({"quorvin", "--help"}).text;

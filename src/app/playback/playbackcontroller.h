@@ -36,6 +36,10 @@ public:
     // opens (see mediaaddress.h) is refused: refused() says so, nothing else
     // changes and the answer is false.
     bool playFile(const QString &path);
+    // Adds a file or URL to the end of the playlist, leaving what plays
+    // playing; one listed already (ignoring case) keeps its place. A name
+    // playFile would refuse is refused the same way, and the answer is false.
+    bool enqueue(const QString &path);
     // Plays the playlist entry at index; false (nothing happens) for an index
     // out of range.
     bool playEntry(qsizetype index);

@@ -38,6 +38,18 @@ bool PlaybackController::playFile(const QString &path)
     return true;
 }
 
+bool PlaybackController::enqueue(const QString &path)
+{
+    // Checked now, not when its turn comes: a name that can never play
+    // should not wait in the list for it.
+    if (!mediaaddress::engineName(path)) {
+        emit refused(path, QString(mediaaddress::RefusalReason));
+        return false;
+    }
+    m_playlist->add(path);
+    return true;
+}
+
 bool PlaybackController::playEntry(qsizetype index)
 {
     const Playlist &playlist = m_playlist->playlist();

@@ -228,3 +228,25 @@ TEST_F(PlaybackControllerTest, SpeedAndVolumeSteps)
     EXPECT_FALSE(controller->isMuted());
     EXPECT_EQ(controller->volume(), 45);
 }
+
+// What another start queues goes to the end of the list; what plays goes on,
+// and a name the engine must never get is refused as playFile refuses it.
+TEST_F(PlaybackControllerTest, EnqueueAddsWithoutTouchingWhatPlays)
+{
+    const QString red = testmedia::solidColour(QStringLiteral("red"));
+    const QString blue = testmedia::solidColour(QStringLiteral("blue"));
+    ASSERT_TRUE(controller->playFile(red));
+    QSignalSpy started(controller.get(), &PlaybackController::currentFileChanged);
+    QSignalSpy opening(controller.get(), &PlaybackController::opening);
+    QSignalSpy refused(controller.get(), &PlaybackController::refused);
+
+    EXPECT_TRUE(controller->enqueue(blue));
+    EXPECT_FALSE(controller->enqueue(QStringLiteral("fdclose://3")));
+
+    EXPECT_EQ(playlist->playlist().entries(), (QStringList{red, blue}));
+    EXPECT_EQ(controller->currentFile(), red);
+    EXPECT_EQ(player->fileName(), red);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(opening.isEmpty());
+    EXPECT_EQ(firstArguments(refused), QVariantList{QStringLiteral("fdclose://3")});
+}
