@@ -117,6 +117,16 @@ protected:
             },
             20000))
             << "no window titled " << title.constData();
+        // Qt names the window before it maps it; the X server refuses the
+        // focus, and xdotool a key, for a window that cannot be seen yet.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(display.get(), window, &attributes) != 0 &&
+                       attributes.map_state == IsViewable;
+            },
+            20000))
+            << "the window titled " << title.constData() << " was not shown";
     }
 
     // Waits for the program to end by itself and checks it ended well.
