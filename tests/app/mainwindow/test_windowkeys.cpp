@@ -48,8 +48,7 @@ protected:
     {
         form->player()->setPaused(true);
         form->controller()->seek(ms);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->player()->positionMs() == ms; }, 10000))
-            << form->player()->positionMs();
+        ASSERT_TRUE(PositionBecomes(ms)) << form->player()->positionMs();
     }
 
     // As PauseAt, and the seek finished: the engine drops a frame step that
@@ -65,7 +64,11 @@ protected:
             10000));
     }
 
-    bool PositionBecomes(int32_t ms, int32_t slack = 0)
+    // Within a frame: the clip's video frames sit 11 ms after the whole
+    // 40 ms (its audio starts at 0), and after a seek the engine reports the
+    // target or the frame it landed on, depending on which stream restarted
+    // first.
+    bool PositionBecomes(int32_t ms, int32_t slack = 40)
     {
         return QTest::qWaitFor([&] { return std::abs(form->player()->positionMs() - ms) <= slack; },
                                10000);
