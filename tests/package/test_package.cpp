@@ -2,7 +2,9 @@
 // folder, its launcher and software-centre entry accepted by the desktop's own
 // validators, its control fields naming every library the program loads, and
 // the program running from a root unpacked with dpkg -x.
+#include "filebytes.h"
 #include "media.h"
+#include "ordinaryuser.h"
 
 #include <QColor>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,11 +322,25 @@ TEST_F(PackageTest, TheLauncherNamesWhatThePackageInstalls)
 }
 
 // The unpacked program answers and plays. Its home and configuration folders
-// are temporary ones, so it never writes into the user's.
+// are temporary ones, so it never writes into the user's. Installed, its
+// folder is not the user's to write: it keeps its settings in the user's XDG
+// folder, and none beside itself.
 TEST_F(PackageTest, TheUnpackedProgramRunsAndPlays)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
+    // Root writes into any folder: the program runs with an ordinary user's
+    // rights, as an installed one does, and reaches its files through folders
+    // that let others pass.
+    const bool asOrdinaryUser = ::geteuid() == 0;
+    ASSERT_TRUE(OrdinaryUser::own(home.path()));
+    const auto passable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(s_folder->path(), passable));
+    const QString bin = installed(QStringLiteral("usr/bin"));
+    ASSERT_TRUE(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther));
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(bin, passable); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -336,13 +353,24 @@ TEST_F(PackageTest, TheUnpackedProgramRunsAndPlays)
     EXPECT_EQ(version.exitCode, 0) << said(version);
     EXPECT_EQ(version.output, QByteArray("Quorvin Video Player " QUORVIN_EXPECTED_VERSION "\n"));
 
-    const QString clip = testmedia::solidColour(QStringLiteral("red"));
-    ASSERT_FALSE(clip.isEmpty());
+    const QString made = testmedia::solidColour(QStringLiteral("red"));
+    ASSERT_FALSE(made.isEmpty());
+    // Where the ordinary user reaches it, whatever folder the build is in.
+    const QString clip = s_folder->filePath(QFileInfo(made).fileName());
+    ASSERT_TRUE(QFile::exists(clip) || QFile::copy(made, clip));
     x11window::DisplayPtr display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
     QProcess player;
     player.setProcessEnvironment(environment);
     player.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (asOrdinaryUser) {
+        player.setChildProcessModifier([] {
+            // Group first: only root may change it.
+            if (::setgid(OrdinaryUser::NobodyId) != 0 || ::setuid(OrdinaryUser::NobodyId) != 0) {
+                ::_exit(126);
+            }
+        });
+    }
     player.start(program, {clip});
     ASSERT_TRUE(player.waitForStarted());
     const QByteArray title = QFileInfo(clip).fileName().toUtf8() + " - Quorvin Video Player";
@@ -376,6 +404,12 @@ TEST_F(PackageTest, TheUnpackedProgramRunsAndPlays)
     }
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
+
+    const QString settings = home.filePath(QStringLiteral("config/quorvin/config.ini"));
+    EXPECT_TRUE(readFileBytes(settings).contains("[Window]"))
+        << "no settings kept in " << settings.toStdString();
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("quorvin")});
 }
 
 } // namespace
