@@ -14,12 +14,8 @@ DesktopServices::DesktopServices(MainWindow *window)
     // service says anything about it.
     const QDBusConnection bus = QDBusConnection::sessionBus();
     m_mpris = std::make_unique<MprisService>(controller, bus);
-    QObject::connect(m_mpris.get(), &MprisService::raiseRequested, window, [window] {
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
+    QObject::connect(m_mpris.get(), &MprisService::raiseRequested, window,
+                     &MainWindow::bringToFront);
     // As File > Exit: the window closes, its settings saved, and the program
     // ends with it.
     QObject::connect(m_mpris.get(), &MprisService::quitRequested, window, &QWidget::close);

@@ -4,21 +4,6 @@
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
 
-namespace {
-
-void bringToFront(MainWindow &window)
-{
-    if (window.isMinimized()) {
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    }
-    // Under Wayland the compositor decides; it may only mark the window as
-    // wanting attention.
-    window.raise();
-    window.activateWindow();
-}
-
-} // namespace
-
 void followInstanceRequests(InstanceChannel &channel, MainWindow &window)
 {
     using instancemessage::Request;
@@ -35,7 +20,7 @@ void followInstanceRequests(InstanceChannel &channel, MainWindow &window)
                              for (const QString &name : std::as_const(names)) {
                                  controller->enqueue(name);
                              }
-                             bringToFront(window);
+                             window.bringToFront();
                              break;
                          case Request::Enqueue:
                              for (const QString &name : std::as_const(names)) {
@@ -43,7 +28,7 @@ void followInstanceRequests(InstanceChannel &channel, MainWindow &window)
                              }
                              break;
                          case Request::Raise:
-                             bringToFront(window);
+                             window.bringToFront();
                              break;
                          }
                      });

@@ -106,6 +106,10 @@ public:
     void enterFullscreen();
     void leaveFullscreen();
     void toggleFullscreen();
+    // Shown, restored if minimised, raised and made active, as far as the
+    // desktop allows: under Wayland the compositor decides, and may only mark
+    // the window as wanting attention.
+    void bringToFront();
 
     // The playlist: the entries in the order the grid shows them.
     const Playlist &playlist() const;

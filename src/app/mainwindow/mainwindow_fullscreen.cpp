@@ -17,6 +17,16 @@ void MainWindow::toggleFullscreen()
     }
 }
 
+void MainWindow::bringToFront()
+{
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::setStayOnTop()
 {
     // QWidget::setWindowFlags would recreate the native windows, and with

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -360,9 +361,9 @@ TEST_F(DesktopTest, OpenUriNextAndPreviousChangeTheFileAndItsMetadata)
     }
 }
 
-// The root object names the program and what it opens; Quit ends it as
-// File > Exit does, its settings saved.
-TEST_F(DesktopTest, RootNamesTheProgramAndQuitEndsItWithItsSettingsSaved)
+// The root object names the program and what it opens; Raise brings the
+// window up; Quit ends it as File > Exit does, its settings saved.
+TEST_F(DesktopTest, RootNamesTheProgramRaisesItAndQuitEndsItWithItsSettingsSaved)
 {
     ASSERT_NO_FATAL_FAILURE(LaunchOnBus({solidClip(QStringLiteral("red"))}));
     const struct {
@@ -392,6 +393,18 @@ TEST_F(DesktopTest, RootNamesTheProgramAndQuitEndsItWithItsSettingsSaved)
     EXPECT_EQ(Get(QStringLiteral("CanControl")).toBool(), true);
     EXPECT_EQ(Get(QStringLiteral("MinimumRate")).toDouble(), 0.25);
     EXPECT_EQ(Get(QStringLiteral("MaximumRate")).toDouble(), 4.0);
+
+    // Raise brings the window up over one that covers its video.
+    ASSERT_TRUE(waitForVideo(Qt::red));
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint);
+    cover.setPalette(QPalette(Qt::blue));
+    cover.setAutoFillBackground(true);
+    cover.setGeometry(300, 200, 100, 80);
+    cover.show();
+    ASSERT_TRUE(waitForVideo(Qt::blue)) << "the cover did not come up";
+    Call(RootInterface, QStringLiteral("Raise"));
+    EXPECT_TRUE(waitForVideo(Qt::red)) << "Raise left the window under the cover";
 
     Set(QStringLiteral("Volume"), 0.4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Get(QStringLiteral("Volume")) == 0.4; }, Patience));
