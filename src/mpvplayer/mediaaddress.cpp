@@ -8,25 +8,6 @@ namespace mediaaddress {
 
 namespace {
 
-// The scheme of "scheme://rest" (RFC 3986: a letter, then letters, digits,
-// "+", "-" and "."); empty when the name does not start with one.
-QStringView schemeOf(const QString &name)
-{
-    const qsizetype end = name.indexOf(QLatin1String("://"));
-    if (end < 1) {
-        return {};
-    }
-    for (qsizetype i = 0; i < end; ++i) {
-        const char16_t c = name[i].unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-        if (!letter && !(i > 0 && other)) {
-            return {};
-        }
-    }
-    return QStringView(name).first(end);
-}
-
 QByteArray localPath(const QString &name)
 {
     const QByteArray bytes = localname::toBytes(name);
@@ -55,6 +36,35 @@ std::optional<QByteArray> filePath(const QString &name)
 
 } // namespace
 
+QStringView schemeOf(QStringView name)
+{
+    const qsizetype end = name.indexOf(QLatin1String("://"));
+    if (end < 1) {
+        return {};
+    }
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!letter && !(i > 0 && other)) {
+            return {};
+        }
+    }
+    return name.first(end);
+}
+
+bool isFileScheme(QStringView scheme)
+{
+    return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+}
+
+bool isPlayerScheme(QStringView scheme)
+{
+    return std::any_of(Schemes.begin(), Schemes.end(), [&](QLatin1StringView s) {
+        return scheme.compare(s, Qt::CaseInsensitive) == 0;
+    });
+}
+
 std::optional<QByteArray> engineName(const QString &name)
 {
     if (name.isEmpty() || name.contains(QChar(0))) {
@@ -64,13 +74,10 @@ std::optional<QByteArray> engineName(const QString &name)
     if (scheme.isEmpty() || localname::exists(name)) {
         return localPath(name);
     }
-    if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+    if (isFileScheme(scheme)) {
         return filePath(name);
     }
-    const bool accepted = std::any_of(Schemes.begin(), Schemes.end(), [&](QLatin1StringView s) {
-        return scheme.compare(s, Qt::CaseInsensitive) == 0;
-    });
-    if (!accepted) {
+    if (!isPlayerScheme(scheme)) {
         return std::nullopt;
     }
     return localname::toBytes(name);

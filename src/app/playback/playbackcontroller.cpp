@@ -2,6 +2,7 @@
 // reports of the file: length and position.
 #include "playback/playbackcontroller.h"
 
+#include "playback/speedpresets.h"
 #include "playlist/playlistmodel.h"
 
 #include <algorithm>
@@ -107,24 +108,22 @@ void PlaybackController::setSpeed(uint16_t percent)
     }
 }
 
-const std::array<uint16_t, 9> PlaybackController::SpeedPresets = {25,  50,  75,  100, 125,
-                                                                  150, 200, 300, 400};
-
 uint16_t PlaybackController::stepSpeed(int steps)
 {
     // The preset at or above the speed for a step up, at or below it for a
     // step down: a speed between two presets goes to the neighbour it faces.
-    const auto above = std::lower_bound(SpeedPresets.begin(), SpeedPresets.end(), m_speed);
+    const auto above =
+        std::lower_bound(speedpresets::Presets.begin(), speedpresets::Presets.end(), m_speed);
     auto at = above;
-    if (steps < 0 && (above == SpeedPresets.end() || *above != m_speed)) {
-        at = above == SpeedPresets.begin() ? above : above - 1;
+    if (steps < 0 && (above == speedpresets::Presets.end() || *above != m_speed)) {
+        at = above == speedpresets::Presets.begin() ? above : above - 1;
         ++steps;
-    } else if (steps > 0 && above != SpeedPresets.end() && *above != m_speed) {
+    } else if (steps > 0 && above != speedpresets::Presets.end() && *above != m_speed) {
         --steps;
     }
-    const auto index = std::clamp<std::ptrdiff_t>(at - SpeedPresets.begin() + steps, 0,
-                                                  std::ssize(SpeedPresets) - 1);
-    setSpeed(SpeedPresets[static_cast<size_t>(index)]);
+    const auto index = std::clamp<std::ptrdiff_t>(at - speedpresets::Presets.begin() + steps, 0,
+                                                  std::ssize(speedpresets::Presets) - 1);
+    setSpeed(speedpresets::Presets[static_cast<size_t>(index)]);
     return m_speed;
 }
 

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <mpvplayer/playertypes.h>
 
@@ -85,8 +84,6 @@ public:
     // Plays at percent of the normal speed, the pitch kept.
     void setSpeed(uint16_t percent);
     uint16_t speed() const { return m_speed; }
-    // The speeds the speed menu offers, slowest first.
-    static const std::array<uint16_t, 9> SpeedPresets;
     // Moves steps presets up (positive) or down from the current speed; a
     // speed between two presets counts as the nearer one's neighbour, and the
     // ends hold. Answers the speed now set.

@@ -13,37 +13,6 @@ namespace playlistline {
 
 namespace {
 
-// The scheme of "scheme://rest" (RFC 3986: a letter, then letters, digits,
-// "+", "-" and "."); empty when the name does not start with one.
-QStringView schemeOf(QStringView name)
-{
-    const qsizetype end = name.indexOf(QLatin1String("://"));
-    if (end < 1) {
-        return {};
-    }
-    for (qsizetype i = 0; i < end; ++i) {
-        const char16_t c = name[i].unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-        if (!letter && !(i > 0 && other)) {
-            return {};
-        }
-    }
-    return name.first(end);
-}
-
-bool isFileScheme(QStringView scheme)
-{
-    return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
-}
-
-bool isPlayerScheme(QStringView scheme)
-{
-    return std::any_of(
-        mediaaddress::Schemes.begin(), mediaaddress::Schemes.end(),
-        [&](QLatin1StringView s) { return scheme.compare(s, Qt::CaseInsensitive) == 0; });
-}
-
 // "file:///path" as the path, its %-escapes spelling the name's bytes; nothing
 // for a file on another machine or a path holding NUL. Tolerant of the spaces
 // and other letters that many programs write into these addresses unescaped.
@@ -128,8 +97,9 @@ QString text(QByteArrayView bytes, Encoding encoding)
 
 bool isAddress(QStringView name)
 {
-    const QStringView scheme = schemeOf(name);
-    return !scheme.isEmpty() && (isFileScheme(scheme) || isPlayerScheme(scheme));
+    const QStringView scheme = mediaaddress::schemeOf(name);
+    return !scheme.isEmpty() &&
+           (mediaaddress::isFileScheme(scheme) || mediaaddress::isPlayerScheme(scheme));
 }
 
 std::optional<QString> entryOf(QByteArrayView line, Encoding encoding, const QString &folder)
@@ -138,12 +108,12 @@ std::optional<QString> entryOf(QByteArrayView line, Encoding encoding, const QSt
         return std::nullopt;
     }
     const QString name = encoding == Encoding::Utf8 ? utf8Name(line) : QString::fromLatin1(line);
-    const QStringView scheme = schemeOf(name);
+    const QStringView scheme = mediaaddress::schemeOf(name);
     if (!scheme.isEmpty()) {
-        if (isFileScheme(scheme)) {
+        if (mediaaddress::isFileScheme(scheme)) {
             return filePath(name);
         }
-        if (isPlayerScheme(scheme)) {
+        if (mediaaddress::isPlayerScheme(scheme)) {
             return name;
         }
         return std::nullopt;

@@ -8,12 +8,13 @@
 // A local file's name is a string of bytes, which are not always UTF-8 (a
 // name written on a system with another code page). Qt turns each byte that
 // is not UTF-8 into U+FFFD, after which the file cannot be named again. Here
-// such a byte travels inside the QString as the lone surrogate U+DC80 + byte,
+// such a byte travels inside the QString as the lone surrogate U+DC00 + byte
+// (U+DC80 to U+DCFF, as invalid bytes are 0x80 and above),
 // which no UTF-8 text can hold, so the name's bytes come back exactly.
 namespace localname {
 
 // The name as text: UTF-8 decoded, each byte that is not part of a valid
-// sequence held as U+DC80 + byte.
+// sequence held as U+DC00 + byte.
 QString fromBytes(QByteArrayView bytes);
 
 // The name's bytes: held bytes as themselves, the rest as UTF-8 (a lone

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <optional>
 
@@ -22,6 +23,16 @@ inline constexpr std::array<QLatin1StringView, 13> Schemes = {
     QLatin1StringView("rtmps"), QLatin1StringView("mms"),   QLatin1StringView("smb"),
     QLatin1StringView("sftp"),  QLatin1StringView("dvd"),   QLatin1StringView("bd"),
     QLatin1StringView("cdda")};
+
+// The scheme of "scheme://rest" (RFC 3986: a letter, then letters, digits,
+// "+", "-" and "."); empty when the name does not start with one.
+QStringView schemeOf(QStringView name);
+
+// "file", in any letter case.
+bool isFileScheme(QStringView scheme);
+
+// One of the Schemes, in any letter case.
+bool isPlayerScheme(QStringView scheme);
 
 // Why a name is refused, as the window tells it.
 inline constexpr QLatin1StringView RefusalReason("not a file or a supported address");
