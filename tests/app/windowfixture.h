@@ -10,8 +10,13 @@
 #include "settings/settingsplace.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +94,22 @@ protected:
         form->player()->applyOption(QStringLiteral("ao=null"));
         ASSERT_TRUE(loaded.wait(15000)) << "did not load: " << clip.toStdString();
         ASSERT_FALSE(form->controller()->isLoading());
+    }
+
+    // Near-white pixels over the video as the screen shows it: the engine's
+    // on-screen text. The clips the tests use for it hold none of their own.
+    int whitePixelsOverVideo() const
+    {
+        const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
+        int white = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                white += colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
+            }
+        }
+        return white;
     }
 
     // Closes the window as a person does, which saves the settings.

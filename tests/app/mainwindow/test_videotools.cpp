@@ -170,22 +170,6 @@ protected:
         control<QLineEdit>(dialog, "Edit1")->setText(directory);
     }
 
-    // Near-white pixels over the video area as the screen shows it: the red
-    // clip and its black borders have none, the engine's text has plenty.
-    int whitePixelsOverVideo() const
-    {
-        const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
-        int white = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor colour = shot.pixelColor(x, y);
-                white += colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
-            }
-        }
-        return white;
-    }
-
     QString lastNotice() const { return notices.isEmpty() ? QString() : notices.last(); }
 
     QTemporaryDir folder;

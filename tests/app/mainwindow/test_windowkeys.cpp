@@ -84,22 +84,6 @@ protected:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &wheel);
     }
-
-    // Near-white pixels over the video: the engine's on-screen text over a
-    // black clip.
-    int WhitePixelsOverVideo()
-    {
-        const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
-        int count = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor colour = shot.pixelColor(x, y);
-                count += colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
-            }
-        }
-        return count;
-    }
 };
 
 } // namespace
@@ -421,7 +405,7 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
     playAndWait(black);
     PauseAt(1000);
     // Nothing drawn over the clip yet.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() == 0; }, 10000));
 
     const struct {
         const char *expected;
@@ -453,8 +437,8 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
         ASSERT_EQ(shown.count(), 1);
         EXPECT_EQ(shown.at(0).at(0).toString(), QLatin1String(item.expected));
         // Seen on the screen, and gone again after about a second.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() > 20; }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return WhitePixelsOverVideo() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() > 20; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return whitePixelsOverVideo() == 0; }, 5000));
     }
 
     // The next entry: its name.

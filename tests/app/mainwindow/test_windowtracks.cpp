@@ -80,22 +80,6 @@ protected:
                 checked(control<QMenu>(form, "MenuItem5")).join(','))
             .toStdString();
     }
-
-    // Near-white pixels over the video: the engine's on-screen text. The
-    // clips used here hold none of their own.
-    int whitePixelsOverVideo()
-    {
-        const QRect area(form->player()->mapToGlobal(QPoint(0, 0)), form->player()->size());
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
-        int count = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor colour = shot.pixelColor(x, y);
-                count += colour.red() > 220 && colour.green() > 220 && colour.blue() > 220;
-            }
-        }
-        return count;
-    }
 };
 
 } // namespace
