@@ -13,25 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Red, green, blue, four seconds each, 320x240 at 25 fps, with a single
-// keyframe at the start: a picture at 6 s or 10 s that only seeks to a
-// keyframe shows red.
-QString colourThirds()
-{
-    const QStringList lavfi{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
-    QStringList args;
-    for (const char *colour : {"red", "lime", "blue"}) {
-        args << lavfi
-             << QStringLiteral("color=c=%1:size=320x240:rate=25:duration=4")
-                    .arg(QLatin1String(colour));
-    }
-    args << QStringLiteral("-filter_complex") << QStringLiteral("[0][1][2]concat=n=3:v=1:a=0")
-         << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-x264-params")
-         << QStringLiteral("keyint=1000:min-keyint=1000:scenecut=0") << QStringLiteral("-pix_fmt")
-         << QStringLiteral("yuv420p");
-    return testmedia::clip(QStringLiteral("colour-thirds-one-keyframe.mkv"), args);
-}
-
 enum class Hue { Red, Green, Blue, Other };
 
 Hue hueOf(const QColor &colour)
@@ -97,7 +78,7 @@ TEST_F(FramePreviewerTest, PictureIsTheFrameAtItsTime)
 {
     // No budget this machine's load could overrun: this is about the frames.
     previewer.setExactBudget(60s);
-    previewer.setFile(colourThirds());
+    previewer.setFile(testmedia::colourThirds());
     ASSERT_TRUE(previewer.isAvailable());
     for (const ColourCase &c : ColourCases) {
         previewer.request(c.timeMs);
@@ -123,7 +104,7 @@ TEST_F(FramePreviewerTest, PictureIsTheFrameAtItsTime)
 TEST_F(FramePreviewerTest, NoExactBudgetGivesTheKeyframe)
 {
     previewer.setExactBudget(0ms);
-    previewer.setFile(colourThirds());
+    previewer.setFile(testmedia::colourThirds());
     for (const ColourCase &c : ColourCases) {
         previewer.request(c.timeMs);
         const QImage picture = pictureAt(c.timeMs);
@@ -147,7 +128,7 @@ TEST_F(FramePreviewerTest, LatestRequestWins)
         }
     });
     previewer.setExactBudget(60s);
-    previewer.setFile(colourThirds());
+    previewer.setFile(testmedia::colourThirds());
     previewer.request(1000);
     firstTaken.get_future().wait();
     for (const qint64 timeMs : {3000, 5000, 7000, 9000, 11000}) {
@@ -194,7 +175,7 @@ TEST_F(FramePreviewerTest, NoPictureWithoutLocalVideo)
          }},
         {"video cut after its header",
          [&](const QTemporaryDir &) {
-             QFile whole(colourThirds());
+             QFile whole(testmedia::colourThirds());
              EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
              return write("cut.mkv", whole.read(1200));
          }},
@@ -213,7 +194,7 @@ TEST_F(FramePreviewerTest, NoPictureWithoutLocalVideo)
     }
     // The engine that refused them still makes pictures of the next file.
     unavailable.clear();
-    previewer.setFile(colourThirds());
+    previewer.setFile(testmedia::colourThirds());
     previewer.request(6000);
     EXPECT_EQ(hueOf(pictureAt(6000).pixelColor(80, 60)), Hue::Green);
 }
