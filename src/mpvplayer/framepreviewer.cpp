@@ -2,6 +2,7 @@
 #include "libmpv_binding.h"
 #include "previewengine.h"
 
+#include <clocale>
 #include <mpvplayer/framepreviewer.h>
 #include <mpvplayer/localname.h>
 #include <mpvplayer/mediaaddress.h>
@@ -54,7 +55,7 @@ void runWorker(FramePreviewerShared *shared,
                 refuse(openSerial);
             }
         }
-        if (!openReady) {
+        if (!openReady || job.timeMs == OpenOnly) {
             continue;
         }
         std::optional<QImage> picture = engine->picture(job.timeMs, job.width, job.exactBudget);
@@ -74,9 +75,7 @@ void runWorker(FramePreviewerShared *shared,
 
 FramePreviewer::FramePreviewer(QObject *parent)
     : QObject(parent), m_shared(std::make_shared<FramePreviewerShared>())
-{
-    m_holdsLibrary = acquireLibMpv(configuredLibMpvPath()) == mpvcode::Success;
-}
+{}
 
 FramePreviewer::~FramePreviewer()
 {
@@ -120,11 +119,14 @@ void FramePreviewer::setFile(const QString &name)
         return;
     }
     const std::optional<QByteArray> engineName = localEngineName(m_file);
-    if (!engineName || !m_holdsLibrary) {
+    if (!engineName || !startWorker()) {
         markUnavailable();
         return;
     }
     m_shared->engineName = *engineName;
+    // The hidden engine opens the file now, so that the first picture asked
+    // for costs a seek, not the engine's start as well.
+    post(OpenOnly);
 }
 
 void FramePreviewer::request(int64_t timeMs)
@@ -136,20 +138,34 @@ void FramePreviewer::request(int64_t timeMs)
         emit previewReady(timeMs, *cached);
         return;
     }
+    post(timeMs);
+}
+
+void FramePreviewer::post(qint64 timeMs)
+{
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->pending = FramePreviewerShared::Job{m_fileSerial, m_shared->engineName, timeMs,
                                                       m_pictureWidth, m_shared->exactBudget};
     }
     m_shared->wake.notify_one();
-    startWorker();
 }
 
-void FramePreviewer::startWorker()
+bool FramePreviewer::startWorker()
 {
     if (m_shared->worker.joinable()) {
-        return;
+        return true;
     }
+    // Not before the first file: a previewer without one loads nothing and
+    // starts nothing.
+    if (acquireLibMpv(configuredLibMpvPath()) != mpvcode::Success) {
+        return false;
+    }
+    m_holdsLibrary = true;
+    // The engine refuses to start under any numeric locale but "C"; it is
+    // set here, on the main thread, as the player sets it, so that the worker
+    // never touches the process-wide locale.
+    std::setlocale(LC_NUMERIC, "C");
     const auto deliver = [this](quint64 serial, qint64 timeMs, QImage picture) {
         QMetaObject::invokeMethod(
             this, [this, serial, timeMs, picture] { takePicture(serial, timeMs, picture); },
@@ -160,6 +176,7 @@ void FramePreviewer::startWorker()
             this, [this, serial] { takeUnavailable(serial); }, Qt::QueuedConnection);
     };
     m_shared->worker = std::thread(runWorker, m_shared.get(), deliver, refuse);
+    return true;
 }
 
 void FramePreviewer::takePicture(quint64 fileSerial, qint64 timeMs, const QImage &picture)

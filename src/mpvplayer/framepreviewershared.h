@@ -33,6 +33,9 @@ inline size_t qHash(const PictureKey &key, size_t seed = 0)
 
 // What the previewer and its worker share. The previewer owns it and ends
 // the worker before it goes.
+// The time of a job that only opens its file.
+inline constexpr qint64 OpenOnly = -1;
+
 struct FramePreviewerShared {
     struct Job {
         quint64 fileSerial = 0;
@@ -50,8 +53,8 @@ struct FramePreviewerShared {
     std::optional<Job> pending;
     mpv_handle *handle = nullptr;
     std::thread worker;
-    // Tests only: called on the worker with each request it takes, before it
-    // works on it; set before the first request.
+    // Tests only: called on the worker with each job it takes (its time, or
+    // OpenOnly), before it works on it; set before the first file.
     std::function<void(qint64 timeMs)> jobTaken;
 
     // The previewer's thread only.

@@ -4,6 +4,7 @@
 #include "mpvproperties.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -148,7 +149,13 @@ bool PreviewEngine::createEngine()
         return false;
     }
     lowerThreadPriority();
-    m_handle.reset(createEngineHandle());
+    // The previewer has switched the process to the "C" numbers the engine
+    // insists on, on the main thread; setting the process-wide locale again
+    // from this one would race with the main thread's use of it, so only a
+    // process switched back since then gets it set here.
+    const char *numeric = std::setlocale(LC_NUMERIC, nullptr);
+    m_handle.reset(numeric && std::strcmp(numeric, "C") == 0 ? libmpv.mpv_create()
+                                                             : createEngineHandle());
     if (!m_handle) {
         return false;
     }

@@ -113,7 +113,7 @@ TEST_F(FramePreviewerTest, NoExactBudgetGivesTheKeyframe)
     }
 }
 
-// Requests made while a picture is being made replace each other: only the
+// Requests made while the worker is busy replace each other: only the
 // newest is made next.
 TEST_F(FramePreviewerTest, LatestRequestWins)
 {
@@ -121,6 +121,7 @@ TEST_F(FramePreviewerTest, LatestRequestWins)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     bool first = true;
+    // Holds the worker at its first job (the opening of the file).
     FramePreviewerTestAccess::setJobTaken(previewer, [&, released](qint64) {
         if (std::exchange(first, false)) {
             firstTaken.set_value();
@@ -129,9 +130,8 @@ TEST_F(FramePreviewerTest, LatestRequestWins)
     });
     previewer.setExactBudget(60s);
     previewer.setFile(testmedia::colourThirds());
-    previewer.request(1000);
     firstTaken.get_future().wait();
-    for (const qint64 timeMs : {3000, 5000, 7000, 9000, 11000}) {
+    for (const qint64 timeMs : {1000, 3000, 5000, 7000, 9000, 11000}) {
         previewer.request(timeMs);
     }
     release.set_value();
@@ -140,7 +140,7 @@ TEST_F(FramePreviewerTest, LatestRequestWins)
     for (const QList<QVariant> &answer : ready) {
         answered << answer.at(0).toLongLong();
     }
-    EXPECT_EQ(answered, (QList<qint64>{1000, 11000}));
+    EXPECT_EQ(answered, (QList<qint64>{11000}));
     EXPECT_EQ(hueOf(pictureAt(11000).pixelColor(80, 60)), Hue::Blue);
 }
 

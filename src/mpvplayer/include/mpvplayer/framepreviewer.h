@@ -31,7 +31,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultExactBudget{80};
 
     explicit FramePreviewer(QObject *parent = nullptr);
-    // Waits for the picture being made, if any, and ends the hidden engine.
+    // Waits for the picture being made, if any, and ends the hidden engine
+    // (a few milliseconds to a few tens).
     ~FramePreviewer() override;
 
     // The width of the pictures, in pixels (the height keeps the video's
@@ -45,13 +46,16 @@ public:
 
     // The file the pictures are of. An empty name clears it; a name that is
     // not a local file (an address, a name the player refuses) answers
-    // previewsUnavailable at once. The engine opens the file with the first
-    // request, not here.
+    // previewsUnavailable at once. The hidden engine starts opening a local
+    // file at once, on its thread, so that the first request costs a seek;
+    // a file it cannot open, or without video, answers previewsUnavailable
+    // then.
     void setFile(const QString &name);
     QString file() const { return m_file; }
 
     // Whether the current file may still give pictures: false without a file,
-    // for an address, and once the engine found it unplayable or without video.
+    // for an address, and once the engine found it unplayable or without video
+    // (or the engine library could not be loaded).
     bool isAvailable() const { return !m_file.isEmpty() && !m_unavailable; }
 
     // Asks for the picture at timeMs of the file. A picture already made is
@@ -70,7 +74,12 @@ signals:
 private:
     friend struct FramePreviewerTestAccess;
 
-    void startWorker();
+    // Starts the worker (and takes a use of the engine library) with the
+    // first local file; false when the library cannot be used.
+    bool startWorker();
+    // Hands the worker a job for the current file, replacing the one it has
+    // not taken yet.
+    void post(qint64 timeMs);
     void takePicture(quint64 fileSerial, qint64 timeMs, const QImage &picture);
     void takeUnavailable(quint64 fileSerial);
     void markUnavailable();
