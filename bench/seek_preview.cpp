@@ -6,8 +6,10 @@
 // While FILE plays in a shown 640x360 panel (the engine's own window, as the
 // program embeds it), a previewer of the same file is asked as a pointer
 // sweeping the progress bar asks it:
-// 1. the first picture: from the first request (the hidden engine not yet
-//    started) to the picture;
+// 1. the first picture: from the first request to the picture, of a
+//    previewer given the file when it started playing (as the window does)
+//    and of one given the file with the request (the hidden engine's start
+//    included);
 // 2. the next ones: PICTURES requests for whole seconds spread over the file,
 //    each made 30 ms after the previous picture came (a pointer moving on),
 //    timed from request to picture;
@@ -101,7 +103,7 @@ void printDrops(const char *what, const Drops &drops, double seconds)
                 seconds);
 }
 
-int run(MpvPlayer &player, const QString &file, int pictures)
+int run(MpvPlayer &player, FramePreviewer &previewer, const QString &file, int pictures)
 {
     const double lengthMs = player.propertyDouble("duration") * 1000.0;
     if (lengthMs < 10000) {
@@ -117,18 +119,25 @@ int run(MpvPlayer &player, const QString &file, int pictures)
     const Drops alone = readDrops(player) - before;
     const double aloneSeconds = double(clock.elapsed()) / 1000.0;
 
-    FramePreviewer previewer;
-    previewer.setFile(file);
     before = readDrops(player);
     QElapsedTimer phases;
     phases.start();
 
-    // 1. The first picture.
+    // 1. The first picture: of the previewer given the file when it started,
+    // as the window gives it, and of one given the file with the request.
     const qint64 firstAt = qint64(lengthMs / 3) / 1000 * 1000;
     clock.start();
     previewer.request(firstAt);
     const double first = awaitPicture(previewer, firstAt, clock);
-    if (first < 0) {
+    double cold = -1;
+    {
+        FramePreviewer late;
+        clock.start();
+        late.setFile(file);
+        late.request(firstAt + 1000);
+        cold = awaitPicture(late, firstAt + 1000, clock);
+    }
+    if (first < 0 || cold < 0) {
         std::puts("failed: no first picture within 10 s");
         return 1;
     }
@@ -178,8 +187,10 @@ int run(MpvPlayer &player, const QString &file, int pictures)
     const double previewSeconds = double(phases.elapsed()) / 1000.0;
 
     std::printf("Pictures of %s, %d px wide\n", qPrintable(file), previewer.pictureWidth());
-    std::printf("  first picture:                     %.1f ms (target %.0f ms: %s)\n", first,
+    std::printf("  first picture, file set at its start: %.1f ms (target %.0f ms: %s)\n", first,
                 FirstTargetMs, first <= FirstTargetMs ? "met" : "NOT met");
+    std::printf("  first picture, file set with it:      %.1f ms (the hidden engine's start)\n",
+                cold);
     std::printf("  next pictures (%zu, %d ms apart):  median %.1f ms, p95 %.1f ms, max %.1f ms "
                 "(target %.0f ms: %s)%s\n",
                 next.size(), PointerPaceMs, percentile(next, 0.5), percentile(next, 0.95),
@@ -214,14 +225,16 @@ int main(int argc, char *argv[])
     player.show();
 
     int result = 1;
+    FramePreviewer previewer;
     QObject::connect(&player, &MpvPlayer::fileLoaded, &player, [&] {
         // Once: the measurement runs its own event loops.
         static bool started = false;
         if (std::exchange(started, true)) {
             return;
         }
+        previewer.setFile(file);
         QTimer::singleShot(0, &player, [&] {
-            result = run(player, file, pictures);
+            result = run(player, previewer, file, pictures);
             QApplication::exit(result);
         });
     });

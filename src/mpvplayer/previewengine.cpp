@@ -28,8 +28,9 @@ constexpr std::chrono::seconds SeekTimeout{5};
 // screenshot-raw), no sound output and no audio decoding, no subtitles, no
 // input, nothing read from the user's configuration, no scripts. The file is
 // opened paused and stays open at its end, so a seek always leaves a frame.
-// One decoder thread without hardware decoding: the picture is small and
-// the playing video needs the processor more.
+// One decoder thread without hardware decoding, and no deblocking (its
+// blur is lost at the picture's size anyway): the picture is small and the
+// playing video needs the processor more.
 const std::pair<const char *, const char *> EngineOptions[] = {
     {"config", "no"},
     {"terminal", "no"},
@@ -56,6 +57,7 @@ const std::pair<const char *, const char *> EngineOptions[] = {
     {"hwdec", "no"},
     {"vd-lavc-dr", "no"},
     {"vd-lavc-threads", "1"},
+    {"vd-lavc-skiploopfilter", "all"},
     {"hr-seek-framedrop", "yes"},
 };
 
