@@ -11,7 +11,9 @@
 //
 // The binding is process-wide. It is written only by loadLibMpv and
 // unloadLibMpv, which the player calls while it holds no engine handle; while a
-// handle exists the slots are only read, on the main thread.
+// handle exists the slots are only read: on the main thread, and on the frame
+// previewer's worker, whose previewer holds a use of the binding
+// (acquireLibMpv) until that thread has ended.
 
 // X-macro of the 43 client entry points in the order the loader resolves them.
 // The second argument says whether a library without that function is refused.

@@ -228,4 +228,20 @@ QString longFullHd()
                  QStringLiteral("3723.5")});
 }
 
+QString colourThirds()
+{
+    const QStringList lavfi{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
+    QStringList args;
+    for (const char *colour : {"red", "lime", "blue"}) {
+        args << lavfi
+             << QStringLiteral("color=c=%1:size=320x240:rate=25:duration=4")
+                    .arg(QLatin1String(colour));
+    }
+    args << QStringLiteral("-filter_complex") << QStringLiteral("[0][1][2]concat=n=3:v=1:a=0")
+         << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-x264-params")
+         << QStringLiteral("keyint=1000:min-keyint=1000:scenecut=0") << QStringLiteral("-pix_fmt")
+         << QStringLiteral("yuv420p");
+    return clip(QStringLiteral("colour-thirds-one-keyframe.mkv"), args);
+}
+
 } // namespace testmedia

@@ -46,4 +46,9 @@ QString sixTracks();
 // no audio: a ten-second clip repeated by stream copy.
 QString longFullHd();
 
+// Red, green ("lime"), blue, four seconds each, 320x240 at 25 fps, H.264
+// with a single keyframe at the start: only decoding on from 0 s reaches the
+// green and the blue.
+QString colourThirds();
+
 } // namespace testmedia

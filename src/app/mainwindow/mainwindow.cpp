@@ -6,6 +6,7 @@
 #include "playlist/playlistpanel.h"
 #include "widgets/clickableimage.h"
 #include "widgets/pictures.h"
+#include "widgets/seekpreview.h"
 #include "widgets/splitterbar.h"
 
 #include <QActionGroup>
@@ -146,6 +147,7 @@ void MainWindow::createControlPanel()
     shadow.setColor(QPalette::Window, shadow.color(QPalette::Dark));
     m_progressFill->setPalette(shadow);
     m_durationLabel = makeTimeLabel(m_controlPanel, "TotalTime", 504);
+    m_seekPreview = named(new SeekPreview(this), "SeekPreview");
 
     const qreal dpr = devicePixelRatioF();
     const auto button = [&](const char *name, int left, pictures::Button picture) {

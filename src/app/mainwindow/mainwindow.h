@@ -28,6 +28,7 @@ class MpvPlayer;
 class Settings;
 class ClickableImage;
 class SplitterBar;
+class SeekPreview;
 namespace videotools {
 class FileCopier;
 }
@@ -59,7 +60,7 @@ class PlaybackController;
 //     MenuItemKeys -> m_shortcutsAction, ShortcutsDialog -> m_shortcutsDialog,
 //     MenuItem42 -> m_popupScreenshotAction, MenuItem43 -> m_popupPlayAction,
 //     MenuItem41 -> m_popupPauseAction, MenuItem40 -> m_popupFullscreenAction.
-//     PlaybackErrorText -> m_playbackErrorLabel.
+//     PlaybackErrorText -> m_playbackErrorLabel, SeekPreview -> m_seekPreview.
 //   ConfigDialog: RadioGroup1 -> m_locationGroup, Edit1 -> m_directoryEdit,
 //     GroupBox1 -> m_subtitleGroup, Label1 -> m_subtitlePreview, FontDialog1 -> m_fontDialog,
 //     Button1 -> m_okButton.
@@ -314,6 +315,8 @@ private:
         nullptr;                          // in the strip: the file opening, or why it did not play
     QTableView *m_playlistGrid = nullptr; // playlist grid
     SplitterBar *m_playlistSplitter = nullptr;
+    // The picture above the pointer over the progress bar: a window of its own.
+    SeekPreview *m_seekPreview = nullptr;
     // Children of Panel3.
     QLabel *m_positionLabel = nullptr;
     QWidget *m_progressBar = nullptr;  // progress bar

@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
 #include "widgets/clickableimage.h"
+#include "widgets/seekpreview.h"
 #include "widgets/splitterbar.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ void MainWindow::connectController()
     connect(controller, &PlaybackController::speedChanged, this, &MainWindow::showSpeed);
     connect(controller, &PlaybackController::currentFileChanged, this,
             &MainWindow::showStartedFile);
+    connect(controller, &PlaybackController::currentFileChanged, m_seekPreview,
+            &SeekPreview::setFile);
     connect(controller, &PlaybackController::refused, this, &MainWindow::showRefusal);
     connect(controller, &PlaybackController::failed, this, &MainWindow::showPlaybackFailure);
     connect(controller, &PlaybackController::opening, this, [this](const QString &path) {

@@ -5,7 +5,9 @@
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
 #include "widgets/clickableimage.h"
+#include "widgets/seekpreview.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
@@ -60,6 +62,10 @@ bool MainWindow::handleMouse(QWidget *watched, QEvent *event)
     case QEvent::Leave:
         if (onBar) {
             QToolTip::hideText();
+            // Leaving the fill for the bar around it is no leaving.
+            if (!m_progressBar->rect().contains(m_progressBar->mapFromGlobal(QCursor::pos()))) {
+                m_seekPreview->dismiss();
+            }
         }
         return false;
     default:
@@ -92,12 +98,15 @@ void MainWindow::showTimeUnderPointer(QWidget *watched, const QPoint &at)
 {
     const int64_t length = m_controller->duration();
     if (length <= 0 || m_progressBar->width() <= 0) {
+        m_seekPreview->dismiss();
         return;
     }
     const int x = std::clamp(barX(watched, at), 0, m_progressBar->width());
-    const QString time = displaytext::formatTime(
-        displaytext::roundedRatio(int64_t{x} * length, m_progressBar->width()));
-    QToolTip::showText(watched->mapToGlobal(at), time, watched);
+    const int64_t timeMs = displaytext::roundedRatio(int64_t{x} * length, m_progressBar->width());
+    QToolTip::showText(watched->mapToGlobal(at), displaytext::formatTime(timeMs), watched);
+    // The picture is of the whole second the tip shows, so that sweeping
+    // back and forth finds the pictures already made.
+    m_seekPreview->showAt(watched->mapToGlobal(at), timeMs - timeMs % 1000);
 }
 
 void MainWindow::dragAlongBar(int x)
