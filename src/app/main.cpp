@@ -11,6 +11,7 @@
 #include "playback/playbackcontroller.h"
 #include "renderchoice.h"
 #include "terminationrequests.h"
+#include "uilanguage.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ int main(int argc, char *argv[])
         tail << localname::fromBytes(argv[i]);
     }
     QApplication app(qtArgc, argv);
+    installTranslations(app);
 #ifdef Q_OS_WIN
     const QStringList afterQt = QCoreApplication::arguments();
 #else

@@ -27,6 +27,7 @@ class ConfigDialog;
 class MpvPlayer;
 class Settings;
 class ClickableImage;
+class VolumeSlider;
 class SplitterBar;
 class SeekPreview;
 namespace videotools {
@@ -233,6 +234,14 @@ private:
     void setStayOnTop();
     void createMenus();
     void createControlPanel();
+    // Names and describes the control panel's controls for tool tips and
+    // assistive technology, and lets Tab reach them in the order they stand
+    // (mainwindow_access.cpp).
+    void describeControls();
+    // The volume the slider's keys (or assistive technology) asked for.
+    void setVolumeByKey(int volume);
+    // The progress bar shows that it has the keyboard focus.
+    void showBarFocus(bool focused);
 
     QPointer<ConfigDialog> m_configDialog;
     Settings *m_settings = nullptr;
@@ -332,7 +341,7 @@ private:
     QToolButton *m_stopButton = nullptr;       // stop
     QToolButton *m_pauseButton = nullptr;      // pause
     QToolButton *m_unmuteButton = nullptr;     // muted
-    ClickableImage *m_volumeSlider = nullptr;  // volume slider backdrop
+    VolumeSlider *m_volumeSlider = nullptr;    // volume slider backdrop
     ClickableImage *m_volumeFill = nullptr;    // volume slider fill
     // Menus.
     QMenuBar *m_menuBar = nullptr;

@@ -6,6 +6,7 @@
 #include "widgets/clickableimage.h"
 #include "widgets/seekpreview.h"
 #include "widgets/splitterbar.h"
+#include "widgets/volumeslider.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,11 +53,14 @@ void MainWindow::connectControls()
     connect(m_popupFullscreenAction, &QAction::triggered, m_fullscreenButton, &QToolButton::click);
     connect(m_popupScreenshotAction, &QAction::triggered, m_screenshotAction, &QAction::trigger);
 
-    for (ClickableImage *image : {m_volumeSlider, m_volumeFill}) {
+    for (ClickableImage *image :
+         std::initializer_list<ClickableImage *>{m_volumeSlider, m_volumeFill}) {
         connect(image, &ClickableImage::pressed, this, &MainWindow::pressVolumeSlider);
         connect(image, &ClickableImage::dragged, this, &MainWindow::dragVolumeSlider);
         connect(image, &ClickableImage::released, this, [this] { m_volumeDragging = false; });
     }
+    connect(m_volumeSlider, &VolumeSlider::stepRequested, this, &MainWindow::stepVolumeBy);
+    connect(m_volumeSlider, &VolumeSlider::valueRequested, this, &MainWindow::setVolumeByKey);
     // The application-wide filter below sees the bar's events as well.
     m_progressBar->setMouseTracking(true);
     m_progressFill->setMouseTracking(true);
@@ -82,6 +86,7 @@ void MainWindow::connectControls()
 void MainWindow::connectController()
 {
     const PlaybackController *controller = m_controller;
+    m_volumeSlider->setValue(controller->volume());
     connect(controller, &PlaybackController::playingChanged, this, &MainWindow::showPlaying);
     connect(controller, &PlaybackController::mutedChanged, this, &MainWindow::showMuted);
     connect(controller, &PlaybackController::volumeChanged, this, &MainWindow::showVolume);
@@ -96,9 +101,9 @@ void MainWindow::connectController()
     connect(controller, &PlaybackController::refused, this, &MainWindow::showRefusal);
     connect(controller, &PlaybackController::failed, this, &MainWindow::showPlaybackFailure);
     connect(controller, &PlaybackController::opening, this, [this](const QString &path) {
-        showInStrip(QStringLiteral("Opening %1\u2026")
-                        .arg(displaytext::visibleText(displaytext::fileNamePart(path))),
-                    path);
+        showInStrip(
+            tr("Opening %1\u2026").arg(displaytext::visibleText(displaytext::fileNamePart(path))),
+            path);
     });
     // A file that starts takes the words about the one before away; one that
     // opened, or was given up, takes away "Opening NAME…". A failure says why
@@ -127,6 +132,7 @@ void MainWindow::showMuted(bool muted)
 
 void MainWindow::showVolume(uint8_t volume)
 {
+    m_volumeSlider->setValue(volume);
     m_volumeFill->resize(displaytext::roundedRatio(int64_t{m_volumeSlider->width()} * volume, 100),
                          m_volumeFill->height());
 }
@@ -153,7 +159,7 @@ void MainWindow::clearStrip()
 
 void MainWindow::showPlaybackFailure(const QString &path, const QString &reason)
 {
-    showInStrip(QStringLiteral("Cannot play %1: %2")
+    showInStrip(tr("Cannot play %1: %2")
                     .arg(displaytext::visibleText(displaytext::fileNamePart(path)), reason),
                 path);
 }
@@ -162,8 +168,7 @@ void MainWindow::showRefusal(const QString &path, const QString &reason)
 {
     // The whole name is shown, since its last part ("3" of "fdclose://3")
     // says little.
-    showInStrip(QStringLiteral("Cannot play %1: %2").arg(displaytext::visibleText(path), reason),
-                path);
+    showInStrip(tr("Cannot play %1: %2").arg(displaytext::visibleText(path), reason), path);
 }
 
 void MainWindow::showSpeedMenu()
@@ -251,6 +256,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (isKeyOfFocusedControl(*static_cast<QKeyEvent *>(event))) {
             event->accept();
             return true;
+        }
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == m_progressBar) {
+            showBarFocus(event->type() == QEvent::FocusIn);
         }
         break;
     case QEvent::MouseButtonPress:
