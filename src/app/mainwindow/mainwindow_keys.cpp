@@ -5,6 +5,7 @@
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
+#include "widgets/volumeslider.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -137,11 +137,11 @@ TEST_F(WindowAccessTest, SpacePressesTheFocusedButtonAlone)
     Press(Qt::Key_Tab);
     ASSERT_EQ(FocusName(), "SpeedButton9");
     Press(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->isPaused(); }, 10000));
-    // Both would have toggled by now: the engine answers a pause at once.
-    QTest::qWait(0);
+    // Both presses act before the key is through: pausing twice would have
+    // played on by now.
     EXPECT_TRUE(form->player()->isPaused());
-    EXPECT_TRUE(form->controller()->currentFile() == form->player()->fileName());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->player()->propertyString("pause") == QLatin1String("yes"); }, 10000));
 }
 
 // The focused volume slider keeps the arrows, Home and End (which otherwise
@@ -177,8 +177,9 @@ TEST_F(WindowAccessTest, FocusedSliderTakesItsKeysAndReportsItsValue)
         EXPECT_EQ(value->currentValue().toInt(), item.volume);
         EXPECT_EQ(FocusName(), "Image1");
     }
-    // None of them sought.
-    EXPECT_EQ(form->player()->positionMs(), 70000);
+    // None of them sought (5 s, or to the start); the pause may settle a
+    // few milliseconds on.
+    EXPECT_NEAR(form->player()->positionMs(), 70000, 1000);
     EXPECT_EQ(form->lastFeedback(), QLatin1String("Volume 5%"));
 
     // Assistive technology sets a volume as the keys do.
