@@ -184,6 +184,9 @@ private:
     // Shows the crossed-out loudspeaker while muted; unmuting brings back
     // exactly the fill that muting took away.
     void showMuted(bool muted);
+    // Shows one of a pair of buttons that share a place (play and pause, mute
+    // and unmute) and hides the other.
+    void swapPair(QToolButton *shown, QToolButton *hidden);
     void showVolume(uint8_t volume);
     void showDuration(int64_t ms);
     void togglePlaylist();

@@ -113,8 +113,18 @@ void MainWindow::connectController()
 
 void MainWindow::showPlaying(bool playing)
 {
-    m_pauseButton->setVisible(playing);
-    m_playButton->setVisible(!playing);
+    swapPair(playing ? m_pauseButton : m_playButton, playing ? m_playButton : m_pauseButton);
+}
+
+void MainWindow::swapPair(QToolButton *shown, QToolButton *hidden)
+{
+    shown->setVisible(true);
+    // A button pressed by Space hands the focus to the one in its place, not
+    // to the next control, so that Space presses that one next.
+    if (hidden->hasFocus()) {
+        shown->setFocus(Qt::OtherFocusReason);
+    }
+    hidden->setVisible(false);
 }
 
 void MainWindow::showMuted(bool muted)
@@ -126,8 +136,7 @@ void MainWindow::showMuted(bool muted)
     } else {
         m_volumeFill->resize(m_fillWidthBeforeMute, m_volumeFill->height());
     }
-    m_muteButton->setVisible(!muted);
-    m_unmuteButton->setVisible(muted);
+    swapPair(muted ? m_unmuteButton : m_muteButton, muted ? m_muteButton : m_unmuteButton);
 }
 
 void MainWindow::showVolume(uint8_t volume)

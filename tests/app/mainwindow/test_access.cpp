@@ -125,23 +125,39 @@ TEST_F(WindowAccessTest, TabReachesEveryControlInTheOrderTheyStand)
     EXPECT_EQ(back, std::vector<std::string>(expected.rbegin(), expected.rend()));
 }
 
-// While a file plays, Tab reaches the pause button in the play button's place,
-// and Space presses it once: playback pauses, and the window's own Space (pause
-// or play) does not undo it.
+// Space presses the focused button alone, and the window's own Space (pause
+// or play) does not act as well. The pause button gives its place and the
+// focus to the play button and back, so Space on it pauses and plays in turn.
 TEST_F(WindowAccessTest, SpacePressesTheFocusedButtonAlone)
 {
     ShowActive();
     playAndWait(testmedia::videoWithAudio(30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->player()->isPaused(); }, 10000));
+    form->controller()->seek(20000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !form->player()->isPaused() && form->player()->positionMs() >= 20000; },
+        10000));
     Focus("Panel1");
     Press(Qt::Key_Tab);
     ASSERT_EQ(FocusName(), "SpeedButton9");
     Press(Qt::Key_Space);
-    // Both presses act before the key is through: pausing twice would have
-    // played on by now.
     EXPECT_TRUE(form->player()->isPaused());
+    EXPECT_EQ(FocusName(), "SpeedButton1");
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(form->player()->isPaused());
+    EXPECT_EQ(FocusName(), "SpeedButton9");
+
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(FocusName(), "SpeedButton7");
+    Press(Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form->player()->propertyString("pause") == QLatin1String("yes"); }, 10000));
+        [&] {
+            const int32_t at = form->player()->positionMs();
+            return at >= 10000 && at < 15000;
+        },
+        10000))
+        << form->player()->positionMs();
+    EXPECT_FALSE(form->player()->isPaused());
 }
 
 // The focused volume slider keeps the arrows, Home and End (which otherwise
