@@ -89,10 +89,10 @@ TEST_F(WindowAccessTest, EachControlHasANameADescriptionAndAToolTip)
         auto *widget = control<QWidget>(form, item.objectName);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Name), QLatin1String(item.name));
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(item.name));
         EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
         if (item.toolTip) {
-            EXPECT_EQ(widget->toolTip(), QLatin1String(item.toolTip));
+            EXPECT_EQ(widget->toolTip(), QString::fromLatin1(item.toolTip));
         }
     }
     // The fill lies over the slider: pointing at it says the same.
