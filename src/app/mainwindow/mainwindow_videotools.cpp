@@ -44,7 +44,8 @@ const PresetItem<int> ZoomItems[] = {{"MenuItem33", "100%", 100},
 
 template <typename Preset> QAction *addPresetItem(QMenu *menu, const PresetItem<Preset> &item)
 {
-    // The zoom captions are numbers and read alike in every language.
+    // The filters' captions are translated; the zoom's are numbers, which no
+    // translation holds, and stay as they are.
     QAction *action = menu->addAction(QCoreApplication::translate("MainWindow", item.caption));
     action->setObjectName(QLatin1String(item.name));
     return action;
