@@ -33,6 +33,37 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>How the video is drawn: embed (the engine draws into the window), opengl or sdl. Without it the platform decides.</source>
+        <translation>Wie das Video gezeichnet wird: embed (die Engine zeichnet in das Fenster), opengl oder sdl. Ohne die Option entscheidet die Plattform.</translation>
+    </message>
+    <message>
+        <source>Add the files to the playlist of the player that runs, without interrupting what it plays. With none running, a new player plays the first and queues the others.</source>
+        <translation>Die Dateien an die Wiedergabeliste des laufenden Players anhängen, ohne zu unterbrechen, was er abspielt. Läuft keiner, spielt ein neuer Player die erste und reiht die übrigen ein.</translation>
+    </message>
+    <message>
+        <source>Start a player of its own, even while one runs; it takes no files from later starts either. Without it a file goes to the player that runs, which plays it and comes to the front.</source>
+        <translation>Einen eigenen Player starten, auch wenn schon einer läuft; er nimmt auch keine Dateien späterer Starts an. Ohne die Option geht eine Datei an den laufenden Player, der sie abspielt und in den Vordergrund kommt.</translation>
+    </message>
+    <message>
+        <source>The file or URL to play. After &quot;--&quot; any name is a file, also one that starts with &quot;-&quot;.</source>
+        <translation>Die Datei oder URL, die abgespielt wird. Nach „--“ ist jeder Name eine Datei, auch einer, der mit „-“ beginnt.</translation>
+    </message>
+    <message>
+        <source>unknown renderer &quot;%1&quot;; choose embed, opengl or sdl</source>
+        <translation>unbekannte Ausgabe „%1“; wählen Sie embed, opengl oder sdl</translation>
+    </message>
+    <message>
+        <source>the running player does not answer; --new-window starts another</source>
+        <translation>der laufende Player antwortet nicht; --new-window startet einen weiteren</translation>
+    </message>
+    <message>
+        <source>more names than a player takes at once (%1, or 1 MiB)</source>
+        <translation>mehr Namen, als ein Player auf einmal annimmt (%1 oder 1 MiB)</translation>
+    </message>
+</context>
+<context>
     <name>ConfigDialog</name>
     <message>
         <source>Config</source>

@@ -15,6 +15,7 @@
 #include "widgets/pictures.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 #include <mpvplayer/libmpv.h>
@@ -114,8 +115,10 @@ int main(int argc, char *argv[])
         chooseRenderMode(QGuiApplication::platformName(), request.renderer);
     if (!renderMode) {
         print(stderr,
-              QStringLiteral("quorvin: unknown renderer \"%1\"; choose embed, opengl or sdl\n")
-                  .arg(request.renderer));
+              QStringLiteral("quorvin: %1\n")
+                  .arg(QCoreApplication::translate(
+                           "CommandLine", "unknown renderer \"%1\"; choose embed, opengl or sdl")
+                           .arg(request.renderer)));
         return 2;
     }
     const QString refusal = refusedRenderer(QGuiApplication::platformName(), request.renderer);
@@ -132,13 +135,17 @@ int main(int argc, char *argv[])
         case InstanceChannel::Outcome::HandedOver:
             return 0;
         case InstanceChannel::Outcome::NoAnswer:
-            print(stderr, QStringLiteral("quorvin: the running player does not answer; "
-                                         "--new-window starts another\n"));
+            print(stderr, QStringLiteral("quorvin: %1\n")
+                              .arg(QCoreApplication::translate(
+                                  "CommandLine", "the running player does not answer; "
+                                                 "--new-window starts another")));
             return 1;
         case InstanceChannel::Outcome::TooLong:
-            print(stderr, QStringLiteral("quorvin: more names than a player takes at once "
-                                         "(%1, or 1 MiB)\n")
-                              .arg(instancemessage::MaxNames));
+            print(stderr, QStringLiteral("quorvin: %1\n")
+                              .arg(QCoreApplication::translate(
+                                       "CommandLine",
+                                       "more names than a player takes at once (%1, or 1 MiB)")
+                                       .arg(instancemessage::MaxNames)));
             return 2;
         case InstanceChannel::Outcome::Listening:
         case InstanceChannel::Outcome::Alone:
