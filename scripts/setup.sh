@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools # the translations: CMake's Qt6LinguistTools, lupdate and lrelease
+  qt6-translations-l10n # Qt's own words in German, which the German test reads
   libmpv-dev libmpv2 libsdl2-dev
   libgtest-dev libx11-dev
   libxcb1-dev # the X server's screen saver, reset while a video plays

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstring>
 
 CommandLineRequest parseCommandLine(const QStringList &arguments)
@@ -11,26 +12,31 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption renderer(
         QStringLiteral("renderer"),
-        QStringLiteral("How the video is drawn: embed (the engine draws into the window), opengl "
-                       "or sdl. Without it the platform decides."),
+        QCoreApplication::translate(
+            "CommandLine",
+            "How the video is drawn: embed (the engine draws into the window), opengl "
+            "or sdl. Without it the platform decides."),
         QStringLiteral("embed|opengl|sdl"));
     parser.addOption(renderer);
     const QCommandLineOption enqueue(
         QStringLiteral("enqueue"),
-        QStringLiteral("Add the files to the playlist of the player that runs, without "
-                       "interrupting what it plays. With none running, a new player plays the "
-                       "first and queues the others."));
+        QCoreApplication::translate(
+            "CommandLine", "Add the files to the playlist of the player that runs, without "
+                           "interrupting what it plays. With none running, a new player plays the "
+                           "first and queues the others."));
     parser.addOption(enqueue);
     const QCommandLineOption newWindow(
         QStringLiteral("new-window"),
-        QStringLiteral("Start a player of its own, even while one runs; it takes no files "
-                       "from later starts either. Without it a file goes to the player that "
-                       "runs, which plays it and comes to the front."));
+        QCoreApplication::translate(
+            "CommandLine", "Start a player of its own, even while one runs; it takes no files "
+                           "from later starts either. Without it a file goes to the player that "
+                           "runs, which plays it and comes to the front."));
     parser.addOption(newWindow);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("The file or URL to play. After \"--\" any name "
-                                                "is a file, also one that starts with \"-\"."),
-                                 QStringLiteral("[--] [file...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QCoreApplication::translate("CommandLine", "The file or URL to play. After \"--\" any name "
+                                                   "is a file, also one that starts with \"-\"."),
+        QStringLiteral("[--] [file...]"));
 
     CommandLineRequest request;
     if (!parser.parse(arguments)) {

@@ -11,9 +11,11 @@
 #include "playback/playbackcontroller.h"
 #include "renderchoice.h"
 #include "terminationrequests.h"
+#include "uilanguage.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 #include <mpvplayer/libmpv.h>
@@ -87,6 +89,7 @@ int main(int argc, char *argv[])
         tail << localname::fromBytes(argv[i]);
     }
     QApplication app(qtArgc, argv);
+    installTranslations(app);
 #ifdef Q_OS_WIN
     const QStringList afterQt = QCoreApplication::arguments();
 #else
@@ -112,8 +115,10 @@ int main(int argc, char *argv[])
         chooseRenderMode(QGuiApplication::platformName(), request.renderer);
     if (!renderMode) {
         print(stderr,
-              QStringLiteral("quorvin: unknown renderer \"%1\"; choose embed, opengl or sdl\n")
-                  .arg(request.renderer));
+              QStringLiteral("quorvin: %1\n")
+                  .arg(QCoreApplication::translate(
+                           "CommandLine", "unknown renderer \"%1\"; choose embed, opengl or sdl")
+                           .arg(request.renderer)));
         return 2;
     }
     const QString refusal = refusedRenderer(QGuiApplication::platformName(), request.renderer);
@@ -130,13 +135,17 @@ int main(int argc, char *argv[])
         case InstanceChannel::Outcome::HandedOver:
             return 0;
         case InstanceChannel::Outcome::NoAnswer:
-            print(stderr, QStringLiteral("quorvin: the running player does not answer; "
-                                         "--new-window starts another\n"));
+            print(stderr, QStringLiteral("quorvin: %1\n")
+                              .arg(QCoreApplication::translate(
+                                  "CommandLine", "the running player does not answer; "
+                                                 "--new-window starts another")));
             return 1;
         case InstanceChannel::Outcome::TooLong:
-            print(stderr, QStringLiteral("quorvin: more names than a player takes at once "
-                                         "(%1, or 1 MiB)\n")
-                              .arg(instancemessage::MaxNames));
+            print(stderr, QStringLiteral("quorvin: %1\n")
+                              .arg(QCoreApplication::translate(
+                                       "CommandLine",
+                                       "more names than a player takes at once (%1, or 1 MiB)")
+                                       .arg(instancemessage::MaxNames)));
             return 2;
         case InstanceChannel::Outcome::Listening:
         case InstanceChannel::Outcome::Alone:

@@ -1,5 +1,6 @@
 #include "regularfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,18 +22,18 @@ QString kindOf(mode_t mode)
         return QString();
     }
     if (S_ISFIFO(mode)) {
-        return QStringLiteral("a named pipe");
+        return QCoreApplication::translate("RegularFile", "a named pipe");
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("RegularFile", "a device");
     }
     if (S_ISSOCK(mode)) {
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("RegularFile", "a socket");
     }
     if (S_ISDIR(mode)) {
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("RegularFile", "a folder");
     }
-    return QStringLiteral("something other than a file");
+    return QCoreApplication::translate("RegularFile", "something other than a file");
 }
 #endif
 
@@ -51,14 +52,14 @@ QString otherKind(const QString &path)
     if (!info.exists() || info.isFile()) {
         return QString();
     }
-    return info.isDir() ? QStringLiteral("a folder")
-                        : QStringLiteral("something other than a file");
+    return info.isDir() ? QCoreApplication::translate("RegularFile", "a folder")
+                        : QCoreApplication::translate("RegularFile", "something other than a file");
 #endif
 }
 
 QString notRegularReason(const QString &kind)
 {
-    return QStringLiteral("%1, not a regular file").arg(kind);
+    return QCoreApplication::translate("RegularFile", "%1, not a regular file").arg(kind);
 }
 
 bool open(QFile &file, const QString &path, QString *why)

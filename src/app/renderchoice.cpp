@@ -1,5 +1,7 @@
 #include "renderchoice.h"
 
+#include <QCoreApplication>
+
 bool isWayland(const QString &platformName)
 {
     // "wayland", "wayland-egl" and the like.
@@ -29,12 +31,14 @@ QString refusedRenderer(const QString &platformName, const QString &option)
         return QString();
     }
     if (option.compare(QLatin1String("embed"), Qt::CaseInsensitive) == 0) {
-        return QStringLiteral("Wayland has no windows of another program to embed; "
-                              "the video is drawn with OpenGL instead");
+        return QCoreApplication::translate("RenderChoice",
+                                           "Wayland has no windows of another program to embed; "
+                                           "the video is drawn with OpenGL instead");
     }
     if (option.compare(QLatin1String("sdl"), Qt::CaseInsensitive) == 0) {
-        return QStringLiteral("SDL cannot draw into this program's window under Wayland; "
-                              "the video is drawn with OpenGL instead");
+        return QCoreApplication::translate(
+            "RenderChoice", "SDL cannot draw into this program's window under Wayland; "
+                            "the video is drawn with OpenGL instead");
     }
     return QString();
 }

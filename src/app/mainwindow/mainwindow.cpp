@@ -8,6 +8,7 @@
 #include "widgets/pictures.h"
 #include "widgets/seekpreview.h"
 #include "widgets/splitterbar.h"
+#include "widgets/volumeslider.h"
 
 #include <QActionGroup>
 #include <QBitmap>
@@ -156,7 +157,8 @@ void MainWindow::createControlPanel()
         speedButton->setIconSize(QSize(24, 24));
         speedButton->setIcon(QIcon(pictures::buttonPicture(picture, dpr)));
         speedButton->setAutoRaise(true);
-        speedButton->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus where the keys went before.
+        speedButton->setFocusPolicy(Qt::TabFocus);
         return speedButton;
     };
     m_pauseButton = button("SpeedButton9", 8, pictures::Button::Pause);
@@ -167,49 +169,51 @@ void MainWindow::createControlPanel()
     m_forwardButton = button("SpeedButton2", 128, pictures::Button::Forward10);
     m_playlistButton = button("SpeedButton4", 168, pictures::Button::Playlist);
 
-    m_volumeSlider = named(new ClickableImage(m_controlPanel), "Image1");
+    m_volumeSlider = named(new VolumeSlider(m_controlPanel), "Image1");
     m_volumeSlider->setGeometry(356, 44, 85, 26);
     m_volumeSlider->setPixmap(pictures::volumeBackdrop(dpr));
     m_volumeFill = named(new ClickableImage(m_controlPanel), "Image2");
     m_volumeFill->setGeometry(356, 44, 85, 26);
     m_volumeFill->setPixmap(pictures::volumeFill(dpr));
+    m_volumeFill->setFocusProxy(m_volumeSlider);
 
     m_muteButton = button("SpeedButton3", 456, pictures::Button::Speaker);
     m_unmuteButton = button("SpeedButton10", 456, pictures::Button::SpeakerMuted);
     m_unmuteButton->hide();
     m_speedButton = button("SpeedButton5", 496, pictures::Button::Speedometer);
     m_fullscreenButton = button("SpeedButton6", 538, pictures::Button::Fullscreen);
+    describeControls();
 }
 
 void MainWindow::createMenus()
 {
     m_menuBar = named(menuBar(), "MainMenu1");
-    QMenu *file = m_menuBar->addMenu(QStringLiteral("File"));
-    m_openAction = addItem(file, "MenuItem2", QStringLiteral("Open"));
-    m_saveAsAction = addItem(file, "MenuItem3", QStringLiteral("Save as"));
-    m_screenshotAction = addItem(file, "MenuItem22", QStringLiteral("Screenshot"));
+    QMenu *file = m_menuBar->addMenu(tr("File"));
+    m_openAction = addItem(file, "MenuItem2", tr("Open"));
+    m_saveAsAction = addItem(file, "MenuItem3", tr("Save as"));
+    m_screenshotAction = addItem(file, "MenuItem22", tr("Screenshot"));
     file->addSeparator();
-    m_openUrlAction = addItem(file, "MenuItem8", QStringLiteral("Open from URL"));
+    m_openUrlAction = addItem(file, "MenuItem8", tr("Open from URL"));
     file->addSeparator();
-    m_exitAction = addItem(file, "MenuItem4", QStringLiteral("Exit"));
+    m_exitAction = addItem(file, "MenuItem4", tr("Exit"));
 
-    QMenu *video = m_menuBar->addMenu(QStringLiteral("Video"));
-    m_filtersMenu = named(video->addMenu(QStringLiteral("Filters")), "MenuItem25");
-    m_zoomMenu = named(video->addMenu(QStringLiteral("Zoom")), "MenuItem32");
+    QMenu *video = m_menuBar->addMenu(tr("Video"));
+    m_filtersMenu = named(video->addMenu(tr("Filters")), "MenuItem25");
+    m_zoomMenu = named(video->addMenu(tr("Zoom")), "MenuItem32");
     createPresetItems();
 
-    m_subtitlesMenu = named(m_menuBar->addMenu(QStringLiteral("Subtitles")), "MenuItem5");
-    m_loadSubtitleAction = addItem(m_subtitlesMenu, "MenuItem7", QStringLiteral("Load from file"));
+    m_subtitlesMenu = named(m_menuBar->addMenu(tr("Subtitles")), "MenuItem5");
+    m_loadSubtitleAction = addItem(m_subtitlesMenu, "MenuItem7", tr("Load from file"));
     m_subtitleTracksSeparator = named(m_subtitlesMenu->addSeparator(), "Separator2");
     m_subtitleTracksSeparator->setVisible(false);
-    m_audioMenu = named(m_menuBar->addMenu(QStringLiteral("Audio")), "MenuItem6");
-    QMenu *info = m_menuBar->addMenu(QStringLiteral("Info"));
-    m_detailsAction = addItem(info, "MenuItem23", QStringLiteral("Video Info"));
-    QMenu *options = m_menuBar->addMenu(QStringLiteral("Options"));
-    m_configureAction = addItem(options, "MenuItem20", QStringLiteral("Configure"));
-    QMenu *help = m_menuBar->addMenu(QStringLiteral("Help"));
+    m_audioMenu = named(m_menuBar->addMenu(tr("Audio")), "MenuItem6");
+    QMenu *info = m_menuBar->addMenu(tr("Info"));
+    m_detailsAction = addItem(info, "MenuItem23", tr("Video Info"));
+    QMenu *options = m_menuBar->addMenu(tr("Options"));
+    m_configureAction = addItem(options, "MenuItem20", tr("Configure"));
+    QMenu *help = m_menuBar->addMenu(tr("Help"));
     m_shortcutsAction = addItem(help, "MenuItemKeys", tr("Keyboard shortcuts"));
-    m_aboutAction = addItem(help, "MenuItem19", QStringLiteral("About"));
+    m_aboutAction = addItem(help, "MenuItem19", tr("About"));
 
     m_speedMenu = named(new QMenu(this), "PopupMenu1");
     const struct {
@@ -233,12 +237,12 @@ void MainWindow::createMenus()
     m_playlistMenu = m_playlistPanel->contextMenu();
 
     m_videoMenu = named(new QMenu(this), "PopupMenu3");
-    m_popupScreenshotAction = addItem(m_videoMenu, "MenuItem42", QStringLiteral("Screenshot"));
+    m_popupScreenshotAction = addItem(m_videoMenu, "MenuItem42", tr("Screenshot"));
     m_videoMenu->addSeparator();
-    m_popupPlayAction = addItem(m_videoMenu, "MenuItem43", QStringLiteral("Play"));
-    m_popupPauseAction = addItem(m_videoMenu, "MenuItem41", QStringLiteral("Pause"));
+    m_popupPlayAction = addItem(m_videoMenu, "MenuItem43", tr("Play"));
+    m_popupPauseAction = addItem(m_videoMenu, "MenuItem41", tr("Pause"));
     m_videoMenu->addSeparator();
-    m_popupFullscreenAction = addItem(m_videoMenu, "MenuItem40", QStringLiteral("Fullscreen"));
+    m_popupFullscreenAction = addItem(m_videoMenu, "MenuItem40", tr("Fullscreen"));
     m_player->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_player, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_videoMenu->popup(m_player->mapToGlobal(at)); });
@@ -253,7 +257,7 @@ void MainWindow::preparePlayer()
 {
     if (!m_player->isLibraryAvailable()) {
         QMessageBox::warning(this, QLatin1String(displaytext::ProgramTitle),
-                             QStringLiteral("%1 is missing").arg(m_player->libraryFileName()));
+                             tr("%1 is missing").arg(m_player->libraryFileName()));
     }
     m_fullscreen = false;
     m_player->setRendererMode(RenderMode::Embedding);
@@ -331,7 +335,8 @@ void MainWindow::letButtonsShowThroughSlider()
     }
     // Both pictures take the shape: the fill lies over the backdrop and answers
     // presses too, and keeps the backdrop's shape at any width the volume gives it.
-    for (ClickableImage *image : {m_volumeSlider, m_volumeFill}) {
+    for (ClickableImage *image :
+         std::initializer_list<ClickableImage *>{m_volumeSlider, m_volumeFill}) {
         if (shape == QRegion(QRect(QPoint(0, 0), slider.size()))) {
             image->clearMask();
         } else {

@@ -27,6 +27,7 @@ class ConfigDialog;
 class MpvPlayer;
 class Settings;
 class ClickableImage;
+class VolumeSlider;
 class SplitterBar;
 class SeekPreview;
 namespace videotools {
@@ -183,6 +184,9 @@ private:
     // Shows the crossed-out loudspeaker while muted; unmuting brings back
     // exactly the fill that muting took away.
     void showMuted(bool muted);
+    // Shows one of a pair of buttons that share a place (play and pause, mute
+    // and unmute) and hides the other.
+    void swapPair(QToolButton *shown, QToolButton *hidden);
     void showVolume(uint8_t volume);
     void showDuration(int64_t ms);
     void togglePlaylist();
@@ -233,6 +237,14 @@ private:
     void setStayOnTop();
     void createMenus();
     void createControlPanel();
+    // Names and describes the control panel's controls for tool tips and
+    // assistive technology, and lets Tab reach them in the order they stand
+    // (mainwindow_access.cpp).
+    void describeControls();
+    // The volume the slider's keys (or assistive technology) asked for.
+    void setVolumeByKey(int volume);
+    // The progress bar shows that it has the keyboard focus.
+    void showBarFocus(bool focused);
 
     QPointer<ConfigDialog> m_configDialog;
     Settings *m_settings = nullptr;
@@ -332,7 +344,7 @@ private:
     QToolButton *m_stopButton = nullptr;       // stop
     QToolButton *m_pauseButton = nullptr;      // pause
     QToolButton *m_unmuteButton = nullptr;     // muted
-    ClickableImage *m_volumeSlider = nullptr;  // volume slider backdrop
+    VolumeSlider *m_volumeSlider = nullptr;    // volume slider backdrop
     ClickableImage *m_volumeFill = nullptr;    // volume slider fill
     // Menus.
     QMenuBar *m_menuBar = nullptr;

@@ -34,8 +34,8 @@ void MainWindow::loadConfig()
         // The volume and the window just went back to the defaults: the user
         // learns why in the window, not only on a terminal few ever see.
         m_configNotice =
-            QStringLiteral("The settings were not read: %1. The defaults are used; at the close "
-                           "the file is kept as %2")
+            tr("The settings were not read: %1. The defaults are used; at the close "
+               "the file is kept as %2")
                 .arg(m_settings->unreadReason(), QDir::toNativeSeparators(m_settings->keptAs()));
     }
     const AppConfig &config = m_settings->values();

@@ -6,6 +6,7 @@
 #include "widgets/clickableimage.h"
 #include "widgets/seekpreview.h"
 #include "widgets/splitterbar.h"
+#include "widgets/volumeslider.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,11 +53,14 @@ void MainWindow::connectControls()
     connect(m_popupFullscreenAction, &QAction::triggered, m_fullscreenButton, &QToolButton::click);
     connect(m_popupScreenshotAction, &QAction::triggered, m_screenshotAction, &QAction::trigger);
 
-    for (ClickableImage *image : {m_volumeSlider, m_volumeFill}) {
+    for (ClickableImage *image :
+         std::initializer_list<ClickableImage *>{m_volumeSlider, m_volumeFill}) {
         connect(image, &ClickableImage::pressed, this, &MainWindow::pressVolumeSlider);
         connect(image, &ClickableImage::dragged, this, &MainWindow::dragVolumeSlider);
         connect(image, &ClickableImage::released, this, [this] { m_volumeDragging = false; });
     }
+    connect(m_volumeSlider, &VolumeSlider::stepRequested, this, &MainWindow::stepVolumeBy);
+    connect(m_volumeSlider, &VolumeSlider::valueRequested, this, &MainWindow::setVolumeByKey);
     // The application-wide filter below sees the bar's events as well.
     m_progressBar->setMouseTracking(true);
     m_progressFill->setMouseTracking(true);
@@ -82,6 +86,7 @@ void MainWindow::connectControls()
 void MainWindow::connectController()
 {
     const PlaybackController *controller = m_controller;
+    m_volumeSlider->setValue(controller->volume());
     connect(controller, &PlaybackController::playingChanged, this, &MainWindow::showPlaying);
     connect(controller, &PlaybackController::mutedChanged, this, &MainWindow::showMuted);
     connect(controller, &PlaybackController::volumeChanged, this, &MainWindow::showVolume);
@@ -96,9 +101,9 @@ void MainWindow::connectController()
     connect(controller, &PlaybackController::refused, this, &MainWindow::showRefusal);
     connect(controller, &PlaybackController::failed, this, &MainWindow::showPlaybackFailure);
     connect(controller, &PlaybackController::opening, this, [this](const QString &path) {
-        showInStrip(QStringLiteral("Opening %1\u2026")
-                        .arg(displaytext::visibleText(displaytext::fileNamePart(path))),
-                    path);
+        showInStrip(
+            tr("Opening %1\u2026").arg(displaytext::visibleText(displaytext::fileNamePart(path))),
+            path);
     });
     // A file that starts takes the words about the one before away; one that
     // opened, or was given up, takes away "Opening NAME…". A failure says why
@@ -108,8 +113,18 @@ void MainWindow::connectController()
 
 void MainWindow::showPlaying(bool playing)
 {
-    m_pauseButton->setVisible(playing);
-    m_playButton->setVisible(!playing);
+    swapPair(playing ? m_pauseButton : m_playButton, playing ? m_playButton : m_pauseButton);
+}
+
+void MainWindow::swapPair(QToolButton *shown, QToolButton *hidden)
+{
+    shown->setVisible(true);
+    // A button pressed by Space hands the focus to the one in its place, not
+    // to the next control, so that Space presses that one next.
+    if (hidden->hasFocus()) {
+        shown->setFocus(Qt::OtherFocusReason);
+    }
+    hidden->setVisible(false);
 }
 
 void MainWindow::showMuted(bool muted)
@@ -121,12 +136,12 @@ void MainWindow::showMuted(bool muted)
     } else {
         m_volumeFill->resize(m_fillWidthBeforeMute, m_volumeFill->height());
     }
-    m_muteButton->setVisible(!muted);
-    m_unmuteButton->setVisible(muted);
+    swapPair(muted ? m_unmuteButton : m_muteButton, muted ? m_muteButton : m_unmuteButton);
 }
 
 void MainWindow::showVolume(uint8_t volume)
 {
+    m_volumeSlider->setValue(volume);
     m_volumeFill->resize(displaytext::roundedRatio(int64_t{m_volumeSlider->width()} * volume, 100),
                          m_volumeFill->height());
 }
@@ -153,7 +168,7 @@ void MainWindow::clearStrip()
 
 void MainWindow::showPlaybackFailure(const QString &path, const QString &reason)
 {
-    showInStrip(QStringLiteral("Cannot play %1: %2")
+    showInStrip(tr("Cannot play %1: %2")
                     .arg(displaytext::visibleText(displaytext::fileNamePart(path)), reason),
                 path);
 }
@@ -162,8 +177,7 @@ void MainWindow::showRefusal(const QString &path, const QString &reason)
 {
     // The whole name is shown, since its last part ("3" of "fdclose://3")
     // says little.
-    showInStrip(QStringLiteral("Cannot play %1: %2").arg(displaytext::visibleText(path), reason),
-                path);
+    showInStrip(tr("Cannot play %1: %2").arg(displaytext::visibleText(path), reason), path);
 }
 
 void MainWindow::showSpeedMenu()
@@ -251,6 +265,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (isKeyOfFocusedControl(*static_cast<QKeyEvent *>(event))) {
             event->accept();
             return true;
+        }
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == m_progressBar) {
+            showBarFocus(event->type() == QEvent::FocusIn);
         }
         break;
     case QEvent::MouseButtonPress:

@@ -5,6 +5,7 @@
 #include "mainwindow/displaytext.h"
 #include "mainwindow/mainwindow.h"
 #include "playback/playbackcontroller.h"
+#include "widgets/volumeslider.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -130,7 +132,7 @@ void MainWindow::bindKeys()
 bool MainWindow::isKeyOfFocusedControl(const QKeyEvent &event) const
 {
     const QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus != m_playlistGrid) {
+    if (!focus) {
         return false;
     }
     switch (event.key()) {
@@ -140,7 +142,11 @@ bool MainWindow::isKeyOfFocusedControl(const QKeyEvent &event) const
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
-        return true; // Delete is the grid's own shortcut, which an override would silence
+        // Delete is the grid's own shortcut, which an override would silence.
+        return focus == m_playlistGrid || focus == m_volumeSlider;
+    case Qt::Key_Space:
+        // A focused panel button is pressed by Space, as every button is.
+        return focus->parentWidget() == m_controlPanel && qobject_cast<const QToolButton *>(focus);
     default:
         return false;
     }
@@ -154,10 +160,13 @@ void MainWindow::handleKey(const QKeyEvent &event)
     // took it: the focused control asked for it, or Qt knows no active window
     // (no window manager made ours active) and so tries no shortcuts at all.
     // The table then acts here, unless the focused control uses the key.
-    const bool controlUsesKey = isKeyOfFocusedControl(event) ||
-                                qobject_cast<const QLineEdit *>(QApplication::focusWidget());
+    // A control's own key is its own even among the window's first keys.
+    const bool controlOwnsKey = isKeyOfFocusedControl(event);
+    const bool controlUsesKey =
+        controlOwnsKey || qobject_cast<const QLineEdit *>(QApplication::focusWidget());
     for (const KeyBinding &binding : keyBindings()) {
-        if (binding.keys[0] != pressed || (!binding.beforeControl && controlUsesKey)) {
+        if (binding.keys[0] != pressed || controlOwnsKey ||
+            (!binding.beforeControl && controlUsesKey)) {
             continue;
         }
         if (binding.menuItem) {
@@ -229,6 +238,12 @@ void MainWindow::seekAndShow(int32_t ms)
 void MainWindow::stepVolumeBy(int delta)
 {
     showFeedback(tr("Volume %1%").arg(m_controller->stepVolume(delta)));
+}
+
+void MainWindow::setVolumeByKey(int volume)
+{
+    m_controller->setVolume(static_cast<uint8_t>(std::clamp(volume, 0, 100)));
+    showFeedback(tr("Volume %1%").arg(m_controller->volume()));
 }
 
 void MainWindow::toggleMuteByKey()

@@ -6,6 +6,7 @@
 #include "playback/playbackcontroller.h"
 #include "widgets/clickableimage.h"
 #include "widgets/seekpreview.h"
+#include "widgets/volumeslider.h"
 
 #include <QCursor>
 #include <QMouseEvent>

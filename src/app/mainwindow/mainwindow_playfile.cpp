@@ -23,7 +23,7 @@ void MainWindow::showStartedFile(const QString &path)
 
 void MainWindow::openFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"));
     if (!path.isEmpty()) {
         // The dialog decodes a name that is not UTF-8 with U+FFFD for its
         // bytes; the real file is found again.

@@ -12,6 +12,7 @@
 #include "playlist/playlistpanel.h"
 #include "widgets/splitterbar.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,22 +28,20 @@ constexpr int PanelWidth = 200;
 
 // The program's own format comes first: the one a name typed without an
 // extension gets, and the one the dialogs open on.
-const QString &ownFilter()
+QString ownFilter()
 {
-    static const QString filter = QStringLiteral("Quorvin Playlist .QPL (*.qpl)");
-    return filter;
+    return QCoreApplication::translate("MainWindow", "Quorvin Playlist .QPL (*.qpl)");
 }
 
-const QString &m3u8Filter()
+QString m3u8Filter()
 {
-    static const QString filter = QStringLiteral("M3U8 Playlist (*.m3u8)");
-    return filter;
+    return QCoreApplication::translate("MainWindow", "M3U8 Playlist (*.m3u8)");
 }
 
-const QString &otherPlayersFilter()
+QString otherPlayersFilter()
 {
-    static const QString filter = QStringLiteral("Other players' playlists (*.m3u *.m3u8 *.pls)");
-    return filter;
+    return QCoreApplication::translate("MainWindow",
+                                       "Other players' playlists (*.m3u *.m3u8 *.pls)");
 }
 
 // The dialogs add the extension to a name typed without one: ".m3u8" while
@@ -186,8 +185,8 @@ void MainWindow::savePlaylist()
     });
     if (broken != entries.end()) {
         showPlaylistError(
-            QStringLiteral("The playlist was not saved: a playlist file holds one name a line, and "
-                           "this name holds a line break:\n%1")
+            tr("The playlist was not saved: a playlist file holds one name a line, and "
+               "this name holds a line break:\n%1")
                 .arg(displaytext::visibleText(*broken)));
         return;
     }
@@ -197,10 +196,9 @@ void MainWindow::savePlaylist()
         return localname::holdsBytes(entry);
     });
     if (notUtf8 != entries.end()) {
-        showPlaylistError(
-            QStringLiteral("The playlist was not saved: a playlist file holds UTF-8 text, and "
-                           "this name is not UTF-8:\n%1")
-                .arg(displaytext::visibleText(*notUtf8)));
+        showPlaylistError(tr("The playlist was not saved: a playlist file holds UTF-8 text, and "
+                             "this name is not UTF-8:\n%1")
+                              .arg(displaytext::visibleText(*notUtf8)));
         return;
     }
     QString error;
@@ -216,8 +214,8 @@ void MainWindow::loadPlaylist()
     // One file is read at a time; a second one waits for the user to choose it
     // again, rather than for a read that may never end.
     const auto tellStillReading = [this] {
-        showPlaylistError(QStringLiteral("%1 is still being read; load another playlist once it "
-                                         "is shown")
+        showPlaylistError(tr("%1 is still being read; load another playlist once it "
+                             "is shown")
                               .arg(QDir::toNativeSeparators(m_playlistLoader->loadingPath())));
     };
     if (m_playlistLoader->isLoading()) {
@@ -238,7 +236,7 @@ void MainWindow::takeLoadedPlaylist()
     PlaylistLoader::Result result = m_playlistLoader->takeResult();
     switch (result.status) {
     case playlistfile::ReadResult::Status::NotAPlaylist:
-        showPlaylistError(QStringLiteral("Invalid playlist format"));
+        showPlaylistError(tr("Invalid playlist format"));
         return;
     case playlistfile::ReadResult::Status::Unreadable:
         showPlaylistError(result.errorText);
@@ -247,10 +245,9 @@ void MainWindow::takeLoadedPlaylist()
         break;
     }
     if (result.entriesWithNul > 0) {
-        showPlaylistError(
-            QStringLiteral("%1 of the playlist's names held a NUL byte, which no file name "
-                           "holds; they were left out")
-                .arg(result.entriesWithNul));
+        showPlaylistError(tr("%1 of the playlist's names held a NUL byte, which no file name "
+                             "holds; they were left out")
+                              .arg(result.entriesWithNul));
     }
     const qsizetype count = result.playlist.size();
     // One step however long the list: the grid is told once, not per entry.
@@ -263,27 +260,25 @@ void MainWindow::takeLoadedPlaylist()
     }
     if (result.tooLongEntries > 0) {
         const QString file = QDir::toNativeSeparators(result.path);
-        showPlaylistError(
-            result.tooLongEntries == 1
-                ? QStringLiteral("1 entry of %1 was left out: it is longer than 32 KiB, the most "
-                                 "a playlist entry may hold")
-                      .arg(file)
-                : QStringLiteral("%1 entries of %2 were left out: each is longer than 32 KiB, "
-                                 "the most a playlist entry may hold")
-                      .arg(result.tooLongEntries)
-                      .arg(file));
+        showPlaylistError(result.tooLongEntries == 1
+                              ? tr("1 entry of %1 was left out: it is longer than 32 KiB, the most "
+                                   "a playlist entry may hold")
+                                    .arg(file)
+                              : tr("%1 entries of %2 were left out: each is longer than 32 KiB, "
+                                   "the most a playlist entry may hold")
+                                    .arg(result.tooLongEntries)
+                                    .arg(file));
     }
     if (result.skippedLines > 0) {
         const QString file = QDir::toNativeSeparators(result.path);
-        showPlaylistError(
-            result.skippedLines == 1
-                ? QStringLiteral("1 line of %1 was left out: it names neither a file nor an "
-                                 "address the player opens")
-                      .arg(file)
-                : QStringLiteral("%1 lines of %2 were left out: each names neither a file nor an "
-                                 "address the player opens")
-                      .arg(result.skippedLines)
-                      .arg(file));
+        showPlaylistError(result.skippedLines == 1
+                              ? tr("1 line of %1 was left out: it names neither a file nor an "
+                                   "address the player opens")
+                                    .arg(file)
+                              : tr("%1 lines of %2 were left out: each names neither a file nor an "
+                                   "address the player opens")
+                                    .arg(result.skippedLines)
+                                    .arg(file));
     }
 }
 

@@ -36,7 +36,7 @@ void MainWindow::connectTracksAndDialogs()
     connect(m_loadSubtitleAction, &QAction::triggered, this, &MainWindow::loadSubtitleFile);
 
     m_chooseSubtitleFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Load subtitles"));
+        return QFileDialog::getOpenFileName(this, tr("Load subtitles"));
     };
 
     connect(m_detailsAction, &QAction::triggered, this, &MainWindow::showDetails);
@@ -60,8 +60,7 @@ void MainWindow::loadSubtitleFile()
     // when the engine reports the switch. A file it refuses changes nothing,
     // so say so over the picture, where the user is looking.
     if (m_player->addTrack(TrackKind::Subtitle, path) < 0) {
-        m_player->showText(
-            QStringLiteral("Not a subtitle file: %1").arg(QFileInfo(path).fileName()),
-            RefusalShownMs);
+        m_player->showText(tr("Not a subtitle file: %1").arg(QFileInfo(path).fileName()),
+                           RefusalShownMs);
     }
 }

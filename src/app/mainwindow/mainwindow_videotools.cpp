@@ -7,6 +7,7 @@
 #include "videotools/saveasfilter.h"
 #include "videotools/screenshottarget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,12 +29,12 @@ template <typename Preset> struct PresetItem {
 };
 
 const PresetItem<FilterPreset> FilterItems[] = {
-    {"MenuItem26", "Sharpen", FilterPreset::Sharpen},
-    {"MenuItem27", "Blur", FilterPreset::Blur},
-    {"MenuItem30", "Smart Blur", FilterPreset::SmartBlur},
-    {"MenuItem28", "Denoise", FilterPreset::TemporalDenoise},
-    {"MenuItem29", "Vibrance", FilterPreset::Vibrance},
-    {"MenuItem31", "Vintage", FilterPreset::Vintage}};
+    {"MenuItem26", QT_TRANSLATE_NOOP("MainWindow", "Sharpen"), FilterPreset::Sharpen},
+    {"MenuItem27", QT_TRANSLATE_NOOP("MainWindow", "Blur"), FilterPreset::Blur},
+    {"MenuItem30", QT_TRANSLATE_NOOP("MainWindow", "Smart Blur"), FilterPreset::SmartBlur},
+    {"MenuItem28", QT_TRANSLATE_NOOP("MainWindow", "Denoise"), FilterPreset::TemporalDenoise},
+    {"MenuItem29", QT_TRANSLATE_NOOP("MainWindow", "Vibrance"), FilterPreset::Vibrance},
+    {"MenuItem31", QT_TRANSLATE_NOOP("MainWindow", "Vintage"), FilterPreset::Vintage}};
 
 // Percent of the fitted size.
 const PresetItem<int> ZoomItems[] = {{"MenuItem33", "100%", 100},
@@ -43,7 +44,9 @@ const PresetItem<int> ZoomItems[] = {{"MenuItem33", "100%", 100},
 
 template <typename Preset> QAction *addPresetItem(QMenu *menu, const PresetItem<Preset> &item)
 {
-    QAction *action = menu->addAction(QLatin1String(item.caption));
+    // The filters' captions are translated; the zoom's are numbers, which no
+    // translation holds, and stay as they are.
+    QAction *action = menu->addAction(QCoreApplication::translate("MainWindow", item.caption));
     action->setObjectName(QLatin1String(item.name));
     return action;
 }
@@ -111,7 +114,7 @@ int MainWindow::runFileDialog(QFileDialog &dialog)
 void MainWindow::toggleFilter(FilterPreset preset, const QString &caption)
 {
     if (const int32_t code = m_controller->toggleFilter(preset); code != 0) {
-        showNotice(QStringLiteral("%1 is not available: this engine refused its filter (error %2)")
+        showNotice(tr("%1 is not available: this engine refused its filter (error %2)")
                        .arg(QString(caption).remove(u'&'))
                        .arg(code));
     } else {
@@ -158,10 +161,10 @@ void MainWindow::takeScreenshot()
 
 QString MainWindow::askScreenshotFile(const QString &proposedName)
 {
-    QFileDialog dialog(this, QStringLiteral("Save screenshot"));
+    QFileDialog dialog(this, tr("Save screenshot"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     prepareFileDialog(dialog);
-    dialog.setNameFilter(QStringLiteral("PNG Image (*.png)"));
+    dialog.setNameFilter(tr("PNG Image (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
     const QString local = videotools::localFilePath(m_player->fileName());
     dialog.setDirectory(local.isEmpty()
@@ -185,11 +188,11 @@ void MainWindow::saveCopyAs()
         return;
     }
     if (m_fileCopier->isRunning()) {
-        showNotice(QStringLiteral("A copy is still being saved"));
+        showNotice(tr("A copy is still being saved"));
         return;
     }
     const videotools::SaveAsFilter filter = videotools::saveAsFilter(currentFile);
-    QFileDialog dialog(this, QStringLiteral("Save as"));
+    QFileDialog dialog(this, tr("Save as"));
     dialog.setObjectName(QStringLiteral("SaveDialog3"));
     prepareFileDialog(dialog);
     dialog.setNameFilter(filter.nameFilter);
@@ -201,14 +204,14 @@ void MainWindow::saveCopyAs()
         return;
     }
     if (!m_fileCopier->start(currentFile, target)) {
-        showNotice(QStringLiteral("Not saved: %1").arg(m_fileCopier->errorString()));
+        showNotice(tr("Not saved: %1").arg(m_fileCopier->errorString()));
         return;
     }
-    auto *progress = new QProgressDialog(
-        QStringLiteral("Saving a copy to %1").arg(QDir::toNativeSeparators(target)),
-        QStringLiteral("Cancel"), 0, ProgressSteps, this);
+    auto *progress =
+        new QProgressDialog(tr("Saving a copy to %1").arg(QDir::toNativeSeparators(target)),
+                            tr("Cancel"), 0, ProgressSteps, this);
     progress->setObjectName(QStringLiteral("copyProgress"));
-    progress->setWindowTitle(QStringLiteral("Save as"));
+    progress->setWindowTitle(tr("Save as"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setAutoClose(false);
     progress->setAutoReset(false);

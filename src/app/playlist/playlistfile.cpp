@@ -3,6 +3,7 @@
 #include "regularfile.h"
 #include "writeall.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,7 +206,8 @@ std::optional<QByteArray> readWithinLimit(const QString &path, QString *why)
         return std::nullopt;
     }
     const auto tooLarge = [why] {
-        *why = QStringLiteral("larger than 256 MiB, the most a playlist file may hold");
+        *why = QCoreApplication::translate(
+            "PlaylistFile", "larger than 256 MiB, the most a playlist file may hold");
         return std::nullopt;
     };
     if (file.size() > MaxFileBytes) {

@@ -77,7 +77,7 @@ QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
         return QVariant();
     }
-    return section == EntryColumn ? QStringLiteral("Playlist") : QString();
+    return section == EntryColumn ? tr("Playlist") : QString();
 }
 
 bool PlaylistModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,

@@ -2,6 +2,7 @@
 
 #include "writeall.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,11 +84,12 @@ bool IniFile::load(const QString &path, QString *whyNot)
     // Opening a pipe or a device could wait for ever; only a plain file is read.
     if (!info.isFile()) {
         setReason(whyNot, path,
-                  info.isDir() ? QStringLiteral("is a folder")
-                               : QStringLiteral("is not a regular file"));
+                  info.isDir() ? QCoreApplication::translate("IniFile", "is a folder")
+                               : QCoreApplication::translate("IniFile", "is not a regular file"));
         return false;
     }
-    const QString tooLong = QStringLiteral("is longer than %1 bytes").arg(MaxFileSize);
+    const QString tooLong =
+        QCoreApplication::translate("IniFile", "is longer than %1 bytes").arg(MaxFileSize);
     if (info.size() > MaxFileSize) {
         setReason(whyNot, path, tooLong);
         return false;
@@ -110,7 +112,7 @@ bool IniFile::load(const QString &path, QString *whyNot)
     // Text in UTF-8 or an 8-bit code page never holds a NUL byte; binary data and UTF-16
     // do, and reading them as lines would only add rubbish keys.
     if (text.contains('\0')) {
-        setReason(whyNot, path, QStringLiteral("holds binary data"));
+        setReason(whyNot, path, QCoreApplication::translate("IniFile", "holds binary data"));
         return false;
     }
     loadFromText(text);

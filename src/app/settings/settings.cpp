@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
@@ -89,8 +90,9 @@ QString Settings::save()
             // place.
             const QString aside = freeAsideName(path);
             if (!QDir().rename(path, aside)) {
-                return QStringLiteral("%1; it cannot be moved aside either, so the settings are "
-                                      "not saved")
+                return QCoreApplication::translate(
+                           "Settings", "%1; it cannot be moved aside either, so the settings are "
+                                       "not saved")
                     .arg(whyNot);
             }
             qWarning("%s; kept as %s, and a new one is written", qUtf8Printable(whyNot),
@@ -103,12 +105,13 @@ QString Settings::save()
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!makeFolder(folder)) {
-        return QStringLiteral("The settings are not saved. %1: the folder cannot be made")
+        return QCoreApplication::translate(
+                   "Settings", "The settings are not saved. %1: the folder cannot be made")
             .arg(QDir::toNativeSeparators(folder));
     }
     QString error;
     if (!file.save(path, &error)) {
-        return QStringLiteral("The settings are not saved. %1").arg(error);
+        return QCoreApplication::translate("Settings", "The settings are not saved. %1").arg(error);
     }
     return QString();
 }

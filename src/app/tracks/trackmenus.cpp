@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 
 QString trackMenuTitle(const QString &title, const QString &language)
@@ -12,7 +13,7 @@ QString trackMenuTitle(const QString &title, const QString &language)
     if (!language.isEmpty()) {
         return language;
     }
-    return QStringLiteral("Default");
+    return QCoreApplication::translate("TrackMenus", "Default");
 }
 
 TrackMenus::TrackMenus(MpvPlayer *player, QMenu *audioMenu, QMenu *subtitleMenu, QObject *parent)

@@ -37,8 +37,7 @@ QString FileCopier::sourceRefusal(const QString &source)
 {
     const QString local = localFilePath(source);
     if (local.isEmpty()) {
-        return source.isEmpty() ? QStringLiteral("No file is playing")
-                                : QStringLiteral("Only local files can be saved");
+        return source.isEmpty() ? tr("No file is playing") : tr("Only local files can be saved");
     }
     if (const QString kind = regularfile::otherKind(local); !kind.isEmpty()) {
         return QStringLiteral("%1: %2").arg(shown(local), regularfile::notRegularReason(kind));
@@ -53,13 +52,13 @@ QString FileCopier::refusal(const QString &source, const QString &target)
     }
     const QString local = localFilePath(source);
     if (target.isEmpty()) {
-        return QStringLiteral("No target file was given");
+        return tr("No target file was given");
     }
     // The canonical paths see through links and "..": writing the file onto
     // itself would destroy it.
     const QString sourcePath = QFileInfo(local).canonicalFilePath();
     if (!sourcePath.isEmpty() && sourcePath == QFileInfo(target).canonicalFilePath()) {
-        return QStringLiteral("%1 is the playing file itself").arg(shown(target));
+        return tr("%1 is the playing file itself").arg(shown(target));
     }
     return QString();
 }
@@ -67,7 +66,7 @@ QString FileCopier::refusal(const QString &source, const QString &target)
 bool FileCopier::start(const QString &source, const QString &target)
 {
     if (isRunning()) {
-        m_errorString = QStringLiteral("A copy is already running");
+        m_errorString = tr("A copy is already running");
         return false;
     }
     m_errorString = refusal(source, target);
@@ -102,8 +101,8 @@ void FileCopier::copy()
 {
     const auto fail = [this](const QString &why) {
         m_outcome = Outcome::Failed;
-        m_message = QStringLiteral("Could not save %1: %2; nothing was written there")
-                        .arg(shown(m_target), why);
+        m_message =
+            tr("Could not save %1: %2; nothing was written there").arg(shown(m_target), why);
     };
     // Checked again on what is opened: the name may have been re-pointed to a
     // device or a pipe since start(), and the temporary file is made only
@@ -144,8 +143,7 @@ void FileCopier::copy()
     }
     if (m_cancelRequested) {
         m_outcome = Outcome::Cancelled;
-        m_message =
-            QStringLiteral("Copy cancelled; nothing was written to %1").arg(shown(m_target));
+        m_message = tr("Copy cancelled; nothing was written to %1").arg(shown(m_target));
         return;
     }
     if (!out.commit()) {
@@ -153,7 +151,7 @@ void FileCopier::copy()
         return;
     }
     m_outcome = Outcome::Copied;
-    m_message = QStringLiteral("Saved a copy to %1").arg(shown(m_target));
+    m_message = tr("Saved a copy to %1").arg(shown(m_target));
 }
 
 void FileCopier::copyEnded()

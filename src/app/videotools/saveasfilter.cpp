@@ -1,5 +1,7 @@
 #include "saveasfilter.h"
 
+#include <QCoreApplication>
+
 namespace videotools {
 
 namespace {
@@ -28,7 +30,8 @@ QString asciiUpper(QString text)
 SaveAsFilter saveAsFilter(const QString &currentFile)
 {
     const QString extension = asciiUpper(extensionOf(currentFile));
-    return {QStringLiteral("%1 Video (*%1)").arg(extension), extension.mid(1)};
+    return {QCoreApplication::translate("MainWindow", "%1 Video (*%1)").arg(extension),
+            extension.mid(1)};
 }
 
 } // namespace videotools

@@ -2,6 +2,7 @@
 
 #include "mediasource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -54,7 +55,8 @@ QString screenshotFileName(const QDateTime &now)
 ScreenshotTarget screenshotTarget(const ScreenshotRequest &request, const PathExists &exists)
 {
     if (request.currentFile.isEmpty()) {
-        return refuse(QStringLiteral("Screenshot failed: no file is playing"));
+        return refuse(QCoreApplication::translate("ScreenshotTarget",
+                                                  "Screenshot failed: no file is playing"));
     }
     const QString name = screenshotFileName(request.now);
     const auto mode = static_cast<ScreenshotLocation>(request.mode);
@@ -64,7 +66,8 @@ ScreenshotTarget screenshotTarget(const ScreenshotRequest &request, const PathEx
     }
     const QString folder = folderFor(request);
     if (!folder.isEmpty() && !exists(folder)) {
-        return refuse(QStringLiteral("Screenshot failed: folder %1 does not exist")
+        return refuse(QCoreApplication::translate("ScreenshotTarget",
+                                                  "Screenshot failed: folder %1 does not exist")
                           .arg(QDir::toNativeSeparators(folder)));
     }
     // Two shots within one second would otherwise share a name, and the
@@ -97,12 +100,13 @@ QString screenshotResultText(const QString &path, int32_t engineCode, bool hasVi
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (engineCode == 0) {
-        return QStringLiteral("Screenshot saved to %1").arg(shown);
+        return QCoreApplication::translate("ScreenshotTarget", "Screenshot saved to %1").arg(shown);
     }
     if (!hasVideo) {
-        return QStringLiteral("Screenshot failed: no video");
+        return QCoreApplication::translate("ScreenshotTarget", "Screenshot failed: no video");
     }
-    return QStringLiteral("Screenshot failed: could not write %1").arg(shown);
+    return QCoreApplication::translate("ScreenshotTarget", "Screenshot failed: could not write %1")
+        .arg(shown);
 }
 
 } // namespace videotools

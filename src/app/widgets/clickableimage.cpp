@@ -1,6 +1,8 @@
 #include "widgets/clickableimage.h"
 
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 ClickableImage::ClickableImage(QWidget *parent) : QLabel(parent)
 {
@@ -21,4 +23,21 @@ void ClickableImage::mouseMoveEvent(QMouseEvent *event)
 void ClickableImage::mouseReleaseEvent(QMouseEvent *event)
 {
     emit released(event->position().toPoint().x());
+}
+
+void ClickableImage::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // A picture lying over the focused one at the same corner draws the part
+    // of the frame it covers, so the frame reads as one.
+    const QWidget *focused = focusProxy() ? focusProxy() : this;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = QRect(QPoint(0, 0), focused->size());
+    option.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
