@@ -17,7 +17,6 @@ namespace {
 constexpr qint64 MaxFileBytes = qint64(1) << 20;
 constexpr int ShownWidthPixels = 480;
 const char *const MissingProperty = "quorvinMissing";
-const char *const NameProperty = "quorvinName";
 
 } // namespace
 
@@ -42,14 +41,12 @@ void RecentMenu::add(const QString &name)
 {
     m_files.add(resume::keyOf(name, QDir::currentPath()));
     save();
-    rebuild();
 }
 
 void RecentMenu::clearRecent()
 {
     m_files.clear();
     save();
-    rebuild();
 }
 
 bool RecentMenu::isMissing(const QString &name)
@@ -59,17 +56,6 @@ bool RecentMenu::isMissing(const QString &name)
     }
     // Whether an address answers is for the engine to find out.
     return !playlistline::isAddress(name) && !localname::exists(name);
-}
-
-QList<QAction *> RecentMenu::fileItems() const
-{
-    QList<QAction *> items;
-    for (QAction *item : actions()) {
-        if (item->property(NameProperty).isValid()) {
-            items << item;
-        }
-    }
-    return items;
 }
 
 void RecentMenu::rebuild()
@@ -86,10 +72,9 @@ void RecentMenu::rebuild()
         }
         ++number;
         QAction *item = addAction(caption);
-        item->setProperty(NameProperty, name);
         const bool missing = isMissing(name);
         item->setProperty(MissingProperty, missing);
-        item->setToolTip(missing ? tr("%1 (missing)").arg(shown) : shown);
+        item->setToolTip(shown);
         connect(item, &QAction::triggered, this, [this, name] {
             if (isMissing(name)) {
                 emit missingChosen(name);

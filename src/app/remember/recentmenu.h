@@ -12,6 +12,8 @@ class QAction;
 // Recent. A local file that is no longer there is drawn greyed but can still
 // be chosen, so that the window can say why it does not play. The list is
 // written beside config.ini at every change, so a killed program keeps it.
+// The items are made afresh as the menu opens, never while one of them is
+// being chosen: choosing one changes the list.
 class RecentMenu : public QMenu {
     Q_OBJECT
 public:
@@ -25,8 +27,6 @@ public:
     // Empties the list (Clear Recent).
     void clearRecent();
     const RecentFiles &files() const { return m_files; }
-    // The items naming the files, in the list's order.
-    QList<QAction *> fileItems() const;
     QAction *clearItem() const { return m_clearItem; }
 
     // Whether name is a local file that is not there.

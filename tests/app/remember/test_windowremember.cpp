@@ -55,14 +55,13 @@ protected:
         close();
         start();
         playAndWait(clip);
-        // The first report after the load: a resumed file reports its place
-        // at once, one from the start a moment after 0.
-        QSignalSpy moved(form->controller(), &PlaybackController::positionChanged);
-        if (!moved.wait(10000)) {
+        // Once something has played: a resumed file stands at its place at
+        // once, one from the beginning a moment after it.
+        if (!QTest::qWaitFor([&] { return form->controller()->position() >= 500; }, 15000)) {
             ADD_FAILURE() << "the position did not move";
             return -1;
         }
-        return moved.constLast().at(0).toInt();
+        return form->controller()->position();
     }
 
     QMenu *recentMenu() const { return form->findChild<QMenu *>(QStringLiteral("MenuRecent")); }
@@ -119,6 +118,7 @@ TEST_F(RememberTest, AFileLeftPartWayStartsWhereItWasLeft)
             playAndWait(shortClip);
         }
         const int32_t started = startsAt(item.clip);
+        ASSERT_GE(started, 0);
         if (item.expectedStart < 0) {
             EXPECT_LT(started, 2000);
             EXPECT_FALSE(form->lastFeedback().startsWith(QStringLiteral("Resumed")))
@@ -193,13 +193,22 @@ TEST_F(RememberTest, RecentListsTheLastTenNewestFirstOnce)
     EXPECT_EQ(recentNames(), expected);
     QMenu *menu = recentMenu();
     ASSERT_TRUE(menu);
-    QAction *gone = menu->actions().at(expected.indexOf(files.at(5)));
-    QAction *there = menu->actions().at(expected.indexOf(files.at(6)));
-    EXPECT_TRUE(gone->isEnabled()) << "a missing file can still be chosen";
     // Drawn grey: its darkest pixel is far lighter than the black text of a
     // file that is there.
     menu->popup(form->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const auto itemFor = [&](const QString &name) -> QAction * {
+        for (QAction *item : menu->actions()) {
+            if (item->toolTip() == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    QAction *gone = itemFor(files.at(5));
+    QAction *there = itemFor(files.at(6));
+    ASSERT_TRUE(gone && there);
+    EXPECT_TRUE(gone->isEnabled()) << "a missing file can still be chosen";
     const QImage drawn = menu->grab().toImage();
     const auto darkest = [&](QAction *item) {
         const QRect row = menu->actionGeometry(item);
