@@ -3,9 +3,7 @@
 // playlist. Each "run" is a window made and closed as the program does.
 #include "controls.h"
 #include "media.h"
-#include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
-#include "remember/recentmenu.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -131,7 +129,10 @@ TEST_F(RememberTest, AFileLeftPartWayStartsWhereItWasLeft)
                                      .toString(QStringLiteral("hh:mm:ss"));
             EXPECT_EQ(form->lastFeedback(),
                       QStringLiteral("Resumed at %1 — Home to start over").arg(time));
-            QTest::keyClick(form, Qt::Key_Home);
+            // Keys are the active window's.
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            QTest::keyClick(form->windowHandle(), Qt::Key_Home);
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return form->controller()->position() < 2000; }, 10000));
         }
