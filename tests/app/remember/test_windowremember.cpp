@@ -3,6 +3,7 @@
 // playlist. Each "run" is a window made and closed as the program does.
 #include "controls.h"
 #include "media.h"
+#include "playlist/playlist.h"
 #include "playlist/playlistpanel.h"
 #include "windowfixture.h"
 
