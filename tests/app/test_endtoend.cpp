@@ -504,6 +504,8 @@ TEST_F(ProgramTest, AKilledProgramResumesWhereItLastSaved)
     };
 
     ASSERT_NO_FATAL_FAILURE(launch({clip}, title));
+    // The keys seek only once the file is open; its first save shows it is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved() > 0; }, 20000)) << "not saved while playing";
     // Two minutes on, by the keys a person presses.
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
@@ -512,7 +514,7 @@ TEST_F(ProgramTest, AKilledProgramResumesWhereItLastSaved)
               0);
     int first = -1;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (first = saved()) >= 120000; }, 20000))
-        << "not saved while playing: " << saved();
+        << "not saved after the seek: " << saved();
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     int second = -1;
