@@ -409,6 +409,9 @@ private:
     // written with the settings.
     void saveRemembered();
     void showResumed();
+    // Play with nothing started yet (the last session's list, selected)
+    // starts the selected entry; answers whether it did.
+    bool playSelectedEntry();
     void tellMissing(const QString &name);
 
     RecentMenu *m_recentMenu = nullptr;          // File › Recent

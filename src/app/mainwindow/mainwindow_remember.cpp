@@ -16,8 +16,10 @@
 #include "widgets/splitterbar.h"
 
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTableView>
 #include <QtDebug>
 #include <mpvplayer/localname.h>
 #include <mpvplayer/mpvplayer.h>
@@ -84,6 +86,15 @@ void MainWindow::showResumed()
     m_lastFeedback = text;
     m_player->showText(text, ResumedTextMs);
     emit feedbackShown(text);
+}
+
+bool MainWindow::playSelectedEntry()
+{
+    if (!m_controller->currentFile().isEmpty()) {
+        return false;
+    }
+    const QModelIndex selected = m_playlistGrid->selectionModel()->currentIndex();
+    return selected.isValid() && m_controller->playEntry(selected.row());
 }
 
 void MainWindow::tellMissing(const QString &name)

@@ -255,7 +255,7 @@ TEST_F(RememberTest, RecentListsTheLastTenNewestFirstOnce)
 
 // Started without a file, the window shows the last session's playlist again
 // (the panel too, as it was), the entry it ended on selected and nothing
-// playing. Started with a file, that list stays and the file is added and
+// playing until Play asks for it. Started with a file, that list stays and the file is added and
 // plays.
 TEST_F(RememberTest, TheLastSessionComesBack)
 {
@@ -280,6 +280,11 @@ TEST_F(RememberTest, TheLastSessionComesBack)
     EXPECT_EQ(selected.constFirst().row(), 0) << "the entry that played last";
     EXPECT_TRUE(form->controller()->currentFile().isEmpty());
     EXPECT_FALSE(form->controller()->isPlaying());
+    // Play asks for it.
+    QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
+    control<QToolButton>(form, "SpeedButton1")->click();
+    EXPECT_EQ(form->controller()->currentFile(), a);
+    EXPECT_TRUE(loaded.wait(15000));
     // Hidden this time, and hidden next time.
     control<QToolButton>(form, "SpeedButton4")->click();
     close();
