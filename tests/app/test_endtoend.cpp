@@ -4,9 +4,11 @@
 #include "filebytes.h"
 #include "media.h"
 #include "ordinaryuser.h"
+#include "settingsfiles.h"
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -60,7 +62,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
         display.reset(XOpenDisplay(nullptr));
         ASSERT_TRUE(display);
     }
@@ -71,7 +73,7 @@ protected:
             player.kill();
             player.waitForFinished();
         }
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
     }
 
     // Starts the program on the clip and waits for its window. `preload` is
@@ -401,7 +403,7 @@ TEST_F(ProgramTest, AnEngineProtocolNameLeavesTheProgramAliveAndEndable)
 {
     for (const bool byUser : {true, false}) {
         SCOPED_TRACE(byUser ? "closed by the user" : "terminated");
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
         // Through a shell that frees descriptor 3, so that the program's
         // first own descriptor, its X connection, gets that number, as it
         // does when a person starts it.
@@ -473,3 +475,66 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, PoliteEndTest, ::testing::Values(SIGTERM, SIG
                                  return std::string("Interrupt");
                              }
                          });
+
+// A killed program cannot save at its end: it saves where a file stands
+// while it plays, not at every report of the position but often enough that
+// a kill loses less than 10 s. Started again, the file goes on from there.
+TEST_F(ProgramTest, AKilledProgramResumesWhereItLastSaved)
+{
+    // Six minutes, longer than the five below which a file starts from the
+    // beginning, made small.
+    const QString clip =
+        testmedia::clip(QStringLiteral("endtoend-6min.mkv"),
+                        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=64x48:rate=5:duration=360"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                         QStringLiteral("10"), QStringLiteral("-g"), QStringLiteral("50")});
+    const QByteArray title = "endtoend-6min.mkv - Quorvin Video Player";
+    const QString positionsFile =
+        QFileInfo(configPath()).absolutePath() + QStringLiteral("/positions.txt");
+    // Where the positions file says the clip stands, -1 while it names none.
+    const auto saved = [&] {
+        for (const QByteArray &entry : readFileBytes(positionsFile).split('\n')) {
+            const QList<QByteArray> fields = entry.split(' ');
+            if (fields.size() >= 3 && entry.endsWith(QFile::encodeName(clip))) {
+                return fields.at(0).toInt();
+            }
+        }
+        return -1;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(launch({clip}, title));
+    // The keys seek only once the file is open; its first save shows it is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved() > 0; }, 20000)) << "not saved while playing";
+    // Two minutes on, by the keys a person presses.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                 QString::number(window), QStringLiteral("key"),
+                                 QStringLiteral("shift+Right"), QStringLiteral("shift+Right")}),
+              0);
+    int first = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (first = saved()) >= 120000; }, 20000))
+        << "not saved after the seek: " << saved();
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    int second = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (second = saved()) != first; }, 20000));
+    // Saved again after a while of playing, not at every report (seven a
+    // second), and within 10 s of playing.
+    EXPECT_GT(second - first, 5000);
+    EXPECT_LE(second - first, 10000);
+    EXPECT_LE(sinceFirst.elapsed(), 10500);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(player.processId()), SIGKILL), 0);
+    ASSERT_TRUE(player.waitForFinished(10000));
+
+    // Started again, it plays on from there: its own next save stands beyond
+    // the place it was killed at, where a start from the beginning would be
+    // some seconds in.
+    ASSERT_NO_FATAL_FAILURE(launch({clip}, title));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved() > second; }, 20000))
+        << "saved at " << saved() << ", killed after " << second;
+    requestClose(display.get(), window);
+    expectCleanEnd();
+    EXPECT_GE(saved(), second);
+}

@@ -4,6 +4,7 @@
 // places windows where it likes, so the picture is looked for on the whole
 // screen, which has no red of its own.
 #include "media.h"
+#include "settingsfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(runtime.isValid());
         QFile::setPermissions(runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
         environment = QProcessEnvironment::systemEnvironment();
         xDisplay = environment.value(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("DISPLAY"));
@@ -115,7 +116,7 @@ protected:
             compositor.kill();
             compositor.waitForFinished();
         }
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
     }
 
     virtual QStringList backend() const
@@ -215,7 +216,7 @@ TEST_F(WaylandTest, EveryOutputShowsThePictureAndEndsSavingItsSettings)
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "config.ini was not written";
         EXPECT_TRUE(saved.readAll().contains("[Window]\n"));
         saved.close();
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
         if (item.said) {
             EXPECT_TRUE(errors.contains(item.said)) << errors.constData();
         }

@@ -8,6 +8,7 @@
 #include "playback/playbackcontroller.h"
 #include "qtprint.h"
 #include "settings/settingsplace.h"
+#include "settingsfiles.h"
 
 #include <QApplication>
 #include <QColor>
@@ -49,12 +50,12 @@ private:
 // them, with config.ini (beside the test program) written by the test first.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { QFile::remove(configFilePath()); }
+    void SetUp() override { removeSettingsFiles(configFilePath()); }
 
     void TearDown() override
     {
         close();
-        QFile::remove(configFilePath());
+        removeSettingsFiles(configFilePath());
     }
 
     static void writeConfig(const QByteArray &text)

@@ -2,6 +2,7 @@
 // start shows the clip where the last close put the window, and every close
 // writes config.ini. QUORVIN_RESTARTS sets how many times (100).
 #include "media.h"
+#include "settingsfiles.h"
 #include "windowsection.h"
 
 #include <QColor>
@@ -65,7 +66,7 @@ TEST(ProgramRestarts, EachStartPlaysAndEachCloseSaves)
     const QByteArray title = "restart-red.mkv - Quorvin Video Player";
     x11window::DisplayPtr display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
-    QFile::remove(configPath());
+    removeSettingsFiles(configPath());
 
     // A fresh file puts the window at 100,100, 500 by 400.
     QPoint expectedPlace(100, 100);
@@ -132,7 +133,7 @@ TEST(ProgramRestarts, EachStartPlaysAndEachCloseSaves)
     std::printf("%d starts in %.0f s; %d closes wrote the new place to config.ini\n", restarts,
                 clock.elapsed() / 1000.0, saved);
     EXPECT_EQ(saved, restarts);
-    QFile::remove(configPath());
+    removeSettingsFiles(configPath());
 }
 
 } // namespace

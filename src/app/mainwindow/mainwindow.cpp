@@ -115,6 +115,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectControls();
     connectVideoTools();
     connectTracksAndDialogs();
+    connectRemembering();
     preparePlayer();
 }
 
@@ -211,6 +212,7 @@ void MainWindow::createMenus()
     m_detailsAction = addItem(info, "MenuItem23", tr("Video Info"));
     QMenu *options = m_menuBar->addMenu(tr("Options"));
     m_configureAction = addItem(options, "MenuItem20", tr("Configure"));
+    createRememberItems(file, options);
     QMenu *help = m_menuBar->addMenu(tr("Help"));
     m_shortcutsAction = addItem(help, "MenuItemKeys", tr("Keyboard shortcuts"));
     m_aboutAction = addItem(help, "MenuItem19", tr("About"));

@@ -41,6 +41,8 @@ class DetailsDialog;
 class UrlDialog;
 class TrackMenus;
 class PlaybackController;
+class RecentMenu;
+class ResumeKeeper;
 
 // Each control's objectName (how tests reach it) and the
 // member that holds it:
@@ -389,4 +391,35 @@ private:
     bool m_barDragging = false;
     // Wheel turns finer than a notch add up until they make one.
     int m_wheelRemainder = 0;
+
+    // --- What the window remembers between runs: where files were left,
+    // the recent files, the last session's playlist (mainwindow_remember.cpp).
+public:
+    RecentMenu *recentMenu() const { return m_recentMenu; }
+    QAction *rememberPositionAction() const { return m_rememberPositionAction; }
+    ResumeKeeper *resumeKeeper() const { return m_resumeKeeper; }
+
+private:
+    void createRememberItems(QMenu *file, QMenu *options);
+    void connectRemembering();
+    // Reads what the last run left (after the settings are set); the last
+    // session's playlist comes back before any file of this start is added.
+    void loadRemembered();
+    // Writes the positions and the session's playlist; config.ini's part is
+    // written with the settings.
+    void saveRemembered();
+    void showResumed();
+    // Play with nothing started yet (the last session's list, selected)
+    // starts the selected entry; answers whether it did.
+    bool playSelectedEntry();
+    void tellMissing(const QString &name);
+
+    RecentMenu *m_recentMenu = nullptr;          // File › Recent
+    QAction *m_rememberPositionAction = nullptr; // Options › Remember position
+    ResumeKeeper *m_resumeKeeper = nullptr;
+    // Where the file just started was resumed, until the engine has it open
+    // and the window says so; -1 for none.
+    int32_t m_resumedMs = -1;
+    // The entry the last session ended on, selected again at the start.
+    QString m_sessionEntry;
 };

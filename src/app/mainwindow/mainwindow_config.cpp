@@ -55,6 +55,7 @@ void MainWindow::loadConfig()
 
     m_controller->setVolume(static_cast<uint8_t>(config.volume));
     applySubtitleStyle();
+    loadRemembered();
 }
 
 QString MainWindow::saveConfig()
@@ -72,6 +73,7 @@ QString MainWindow::saveConfig()
     // that shows sound on.
     config.volume = m_controller->volumeToKeep();
     m_settings->setValues(config);
+    saveRemembered();
     return m_settings->save();
 }
 

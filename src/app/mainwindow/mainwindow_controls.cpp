@@ -30,7 +30,11 @@ constexpr int BarDragSeekIntervalMs = 60;
 void MainWindow::connectControls()
 {
     for (QToolButton *pair : {m_playButton, m_pauseButton}) {
-        connect(pair, &QToolButton::clicked, m_controller, &PlaybackController::togglePause);
+        connect(pair, &QToolButton::clicked, this, [this] {
+            if (!playSelectedEntry()) {
+                m_controller->togglePause();
+            }
+        });
     }
     for (QToolButton *pair : {m_muteButton, m_unmuteButton}) {
         connect(pair, &QToolButton::clicked, m_controller, &PlaybackController::toggleMute);
@@ -46,7 +50,11 @@ void MainWindow::connectControls()
     for (QAction *item : m_speedMenu->actions()) {
         connect(item, &QAction::triggered, this, [this, item] { chooseSpeed(item); });
     }
-    connect(m_popupPlayAction, &QAction::triggered, m_controller, &PlaybackController::play);
+    connect(m_popupPlayAction, &QAction::triggered, this, [this] {
+        if (!playSelectedEntry()) {
+            m_controller->play();
+        }
+    });
     // Pause as the pair: a paused file plays on.
     connect(m_popupPauseAction, &QAction::triggered, m_controller,
             &PlaybackController::togglePause);

@@ -50,7 +50,12 @@ const std::vector<MainWindow::KeyBinding> &MainWindow::keyBindings()
 {
     static const std::vector<KeyBinding> table = {
         {QKeySequence(Qt::Key_Space), QT_TR_NOOP("Pause or play"), nullptr,
-         [](MainWindow &w) { w.m_controller->togglePause(); }, true},
+         [](MainWindow &w) {
+             if (!w.playSelectedEntry()) {
+                 w.m_controller->togglePause();
+             }
+         },
+         true},
         {QKeySequence(Qt::Key_F), QT_TR_NOOP("Fullscreen on or off"), nullptr,
          [](MainWindow &w) { w.toggleFullscreen(); }, true},
         {QKeySequence(Qt::Key_Escape), QT_TR_NOOP("Leave fullscreen"), nullptr,

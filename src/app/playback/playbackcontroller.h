@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <mpvplayer/playertypes.h>
 
 class MpvPlayer;
@@ -35,6 +36,10 @@ public:
     // opens (see mediaaddress.h) is refused: refused() says so, nothing else
     // changes and the answer is false.
     bool playFile(const QString &path);
+    // Where playFile starts a file, in ms from its beginning; 0, the
+    // beginning, when none is set.
+    using StartPositions = std::function<int32_t(const QString &path)>;
+    void setStartPositions(StartPositions startPositions);
     // Adds a file or URL to the end of the playlist, leaving what plays
     // playing; one listed already (ignoring case) keeps its place. A name
     // playFile would refuse is refused the same way, and the answer is false.
@@ -129,6 +134,9 @@ public:
 signals:
     // playFile started path (also when it was already playing).
     void currentFileChanged(const QString &path);
+    // playFile started path at ms rather than at its beginning (see
+    // setStartPositions); raised after currentFileChanged.
+    void resumedAt(const QString &path, int32_t ms);
     // playFile would not hand path to the engine; reason says why.
     void refused(const QString &path, const QString &reason);
     // The engine is opening path; loaded or failed follows.
@@ -169,6 +177,7 @@ private:
     QPointer<MpvPlayer> m_player;
     QPointer<PlaylistModel> m_playlist;
     QString m_currentFile;
+    StartPositions m_startPositions;
     bool m_loading = false;
     bool m_failed = false;
     // Stop or a failure left nothing to play; the next start clears it.

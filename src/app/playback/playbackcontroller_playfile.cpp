@@ -5,6 +5,7 @@
 
 #include <mpvplayer/mediaaddress.h>
 #include <mpvplayer/mpvplayer.h>
+#include <utility>
 
 bool PlaybackController::playFile(const QString &path)
 {
@@ -18,7 +19,8 @@ bool PlaybackController::playFile(const QString &path)
     // The new file's picture, if any, is reported once the engine opens it.
     setHasVideo(false);
     const bool wasRunning = m_player->isInitialized();
-    m_player->play(path, 0);
+    const int32_t startMs = m_startPositions ? m_startPositions(path) : 0;
+    m_player->play(path, startMs);
     if (!wasRunning && m_player->isInitialized()) {
         // A new engine starts at its own volume; it plays at the chosen one.
         m_player->setVolume(m_volume);
@@ -35,7 +37,15 @@ bool PlaybackController::playFile(const QString &path)
     m_currentFile = path;
     m_playlist->add(path);
     emit currentFileChanged(path);
+    if (startMs > 0 && !m_failed) {
+        emit resumedAt(path, startMs);
+    }
     return true;
+}
+
+void PlaybackController::setStartPositions(StartPositions startPositions)
+{
+    m_startPositions = std::move(startPositions);
 }
 
 bool PlaybackController::enqueue(const QString &path)

@@ -4,6 +4,7 @@
 // bus or without a screen-saver service is no worse off.
 #include "media.h"
 #include "privatebus.h"
+#include "settingsfiles.h"
 
 #include <QColor>
 #include <QDBusConnectionInterface>
@@ -79,7 +80,7 @@ class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
         display.reset(XOpenDisplay(nullptr));
         ASSERT_TRUE(display);
     }
@@ -90,7 +91,7 @@ protected:
             program.kill();
             program.waitForFinished();
         }
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
     }
 
     // Starts the program on the session bus at address (none: the variable

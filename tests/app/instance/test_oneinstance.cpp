@@ -2,6 +2,7 @@
 // their files to it and end, and it plays or queues them in its one window.
 // Each test has a runtime folder of its own, so the socket is its own.
 #include "media.h"
+#include "settingsfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ class OneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
         display.reset(XOpenDisplay(nullptr));
         ASSERT_TRUE(display);
         ASSERT_TRUE(runtime.isValid());
@@ -63,7 +64,7 @@ protected:
                 process->waitForFinished();
             }
         }
-        QFile::remove(configPath());
+        removeSettingsFiles(configPath());
     }
 
     // Starts the program with these arguments and the test's runtime folder;
