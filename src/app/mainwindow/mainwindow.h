@@ -250,6 +250,8 @@ public:
     // Shoots the video where the configured location rule says and tells
     // where it went, or why not.
     void takeScreenshot();
+    void showScreenshotResult(const QString &path, int32_t code);
+    void showSubtitleRefusal(const QString &path);
     // Copies the playing file to a place the user chooses.
     void saveCopyAs();
     // Says something to the user over the video, without a box to dismiss.
@@ -268,6 +270,8 @@ private:
     void createPresetItems();
     void connectVideoTools();
     void toggleFilter(FilterPreset preset, const QString &caption);
+    void showFilterRefusal(const QString &caption, int32_t code);
+    void noteFilterRefused(FilterPreset preset, int32_t code);
     void updateFilterChecks(FilterPresets presets);
     QString askScreenshotFile(const QString &proposedName);
     void prepareFileDialog(QFileDialog &dialog) const;
