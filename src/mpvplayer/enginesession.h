@@ -34,7 +34,7 @@ struct ReportedValues {
 struct EngineSession {
     mpv_handle *handle = nullptr;
     std::unique_ptr<EngineEventThread> eventThread;
-    // Tests only: sees each event just before the player handles it, on the
+    // Tests only: sees each event just before the player acts on it, on the
     // main thread, so that a test can act at the moment a report arrives.
     std::function<void(const mpv_event &event)> beforeEvent;
 

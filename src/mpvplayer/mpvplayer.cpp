@@ -223,13 +223,16 @@ void MpvPlayer::startEngine()
     for (const auto &[name, format] : ObservedValues) {
         libmpv.mpv_observe_property(m_engine->handle, 0, name, format);
     }
-    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::CacheBufferingState,
                                 MPV_FORMAT_INT64);
     // Lets the position timer leave a paused engine alone.
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
     // With the pause, whether anything plays at all.
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::IdleActive, MPV_FORMAT_FLAG);
+    // After the pause: reports of one moment come in the order observed, and
+    // the engine pauses as it reaches the end, so the end is handled knowing
+    // that.
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
     // As numbers: "no" and "auto" then arrive without data, which means off.
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);

@@ -310,21 +310,38 @@ void MpvPlayer::setPositionMs(int32_t ms)
         return;
     }
     const double seconds = playbackmath::msToSeconds(ms);
-    m_lastError = requestWrite(
-        mpvprop::TimePos, MPV_FORMAT_DOUBLE, &seconds, [this](int32_t error, const void *) {
-            // A refused seek moves nothing: the
-            // engine's reports count again.
-            if (error < 0 &&
-                !m_engine->writesInFlight.contains(std::string_view(mpvprop::TimePos))) {
-                m_engine->holdPosition = false;
-            }
-        });
+    m_lastError = requestWrite(mpvprop::TimePos, MPV_FORMAT_DOUBLE, &seconds,
+                               [this](int32_t error, const void *) {
+                                   // A refused seek moves nothing: the engine's reports count
+                                   // again.
+                                   if (error < 0) {
+                                       releasePosition();
+                                   }
+                               });
     if (m_lastError == 0) {
         // Where the engine will say it stands once it has taken the seek: a
         // relative seek made before then goes on from here.
         m_engine->reported.positionMs = ms;
         m_engine->holdPosition = true;
     }
+}
+
+void MpvPlayer::releasePosition()
+{
+    if (!m_engine->holdPosition ||
+        m_engine->writesInFlight.contains(std::string_view(mpvprop::TimePos))) {
+        return;
+    }
+    m_engine->holdPosition = false;
+    // Its reports while the target stood were set aside, and the last of
+    // them may be the place it stands now: ask once more.
+    requestRead(mpvprop::TimePos, MPV_FORMAT_DOUBLE, [this](int32_t, const void *property) {
+        const auto *read = static_cast<const mpv_event_property *>(property);
+        if (read && !m_engine->holdPosition) {
+            noteReportedValue(mpvprop::TimePos, read->format, read->data);
+            notePositionMayHaveMoved();
+        }
+    });
 }
 
 void MpvPlayer::seek(int32_t ms, bool absolute)

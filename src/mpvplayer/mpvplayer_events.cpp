@@ -80,6 +80,13 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             failUnplayableEntry();
             return;
         }
+        // A reported value is taken in before anything acts on the report.
+        const auto *property = event->event_id == MPV_EVENT_PROPERTY_CHANGE
+                                   ? static_cast<const mpv_event_property *>(event->data)
+                                   : nullptr;
+        if (property && !isHeld(property->name)) {
+            noteReportedValue(property->name, property->format, property->data);
+        }
         if (m_engine->beforeEvent) {
             m_engine->beforeEvent(*event);
         }
@@ -166,20 +173,18 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
         case MPV_EVENT_PLAYBACK_RESTART:
             // Playback goes on from where a seek took it: the engine's
             // reports of the position are of the new place now.
-            if (!m_engine->writesInFlight.contains(std::string_view(mpvprop::TimePos))) {
-                m_engine->holdPosition = false;
-            }
+            releasePosition();
             break;
         case MPV_EVENT_SEEK:
             if (isConnected(&MpvPlayer::seeked)) {
                 emit seeked(qint64{positionMs()});
             }
             break;
-        case MPV_EVENT_PROPERTY_CHANGE: {
-            const auto *property = static_cast<const mpv_event_property *>(event->data);
-            handlePropertyChange(property->name, property->format, property->data);
+        case MPV_EVENT_PROPERTY_CHANGE:
+            if (!isHeld(property->name)) {
+                handlePropertyChange(property->name, property->format, property->data);
+            }
             break;
-        }
         default:
             break; // consumed and dropped
         }
@@ -320,13 +325,11 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
     if (!name) {
         return;
     }
-    // What the player has taken for a value it wrote stands until the engine
-    // has taken the write: a report meanwhile may be of the value before.
-    if (m_engine->writesInFlight.contains(std::string_view(name)) ||
-        (m_engine->holdPosition && std::strcmp(name, mpvprop::TimePos) == 0)) {
+    if (std::strcmp(name, mpvprop::TimePos) == 0) {
+        // The timer wakes for a paused engine that has moved.
+        notePositionMayHaveMoved();
         return;
     }
-    noteReportedValue(name, format, value);
     if (std::strcmp(name, mpvprop::AudioId) == 0 || std::strcmp(name, mpvprop::SubtitleId) == 0) {
         const bool isAudio = std::strcmp(name, mpvprop::AudioId) == 0;
         const int32_t id = format == MPV_FORMAT_INT64 && value
@@ -372,6 +375,14 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
             emit buffering(static_cast<int>(static_cast<uint32_t>(percent)));
         }
     }
+}
+
+bool MpvPlayer::isHeld(const char *name) const
+{
+    // What the player has taken for a value it wrote stands until the engine
+    // has taken the write: a report meanwhile may be of the value before.
+    return !name || m_engine->writesInFlight.contains(std::string_view(name)) ||
+           (m_engine->holdPosition && std::strcmp(name, mpvprop::TimePos) == 0);
 }
 
 void MpvPlayer::noteReportedValue(const char *name, int32_t format, const void *value)

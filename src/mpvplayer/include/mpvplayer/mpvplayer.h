@@ -359,6 +359,10 @@ private:
                      std::function<void()> then);
     // Keeps what a report or a read says of a value the window reads.
     void noteReportedValue(const char *name, int32_t format, const void *value);
+    // A seek's target stops standing in for the engine's reported position.
+    void releasePosition();
+    // Whether reports of the property wait for a write of the player's own.
+    bool isHeld(const char *name) const;
     // The file reached its end: decides whether anything of it played.
     void noteEndReached();
     void finishAtEnd();
