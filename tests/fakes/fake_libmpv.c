@@ -126,12 +126,11 @@ static void queue_reply(mpv_handle *ctx, mpv_event_id id, uint64_t reply_userdat
     }
     const int slot = (ctx->first_reply + ctx->reply_count) % QUORVIN_FAKE_REPLIES;
     ctx->reply_properties[slot] = (mpv_event_property){.name = name, .format = MPV_FORMAT_NONE};
-    ctx->replies[slot] = (mpv_event){.event_id = id,
-                                     .error = error,
-                                     .reply_userdata = reply_userdata,
-                                     .data = id == MPV_EVENT_GET_PROPERTY_REPLY
-                                                 ? &ctx->reply_properties[slot]
-                                                 : NULL};
+    ctx->replies[slot] = (mpv_event){
+        .event_id = id,
+        .error = error,
+        .reply_userdata = reply_userdata,
+        .data = id == MPV_EVENT_GET_PROPERTY_REPLY ? &ctx->reply_properties[slot] : NULL};
     ++ctx->reply_count;
     if (ctx->wakeup) {
         ctx->wakeup(ctx->wakeup_context);
@@ -403,8 +402,8 @@ int mpv_get_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char 
     COUNT(mpv_get_property_async);
     (void)format;
     /* Reads fail, as the synchronous ones do. */
-    queue_reply(ctx, MPV_EVENT_GET_PROPERTY_REPLY, reply_userdata,
-                MPV_ERROR_PROPERTY_UNAVAILABLE, name);
+    queue_reply(ctx, MPV_EVENT_GET_PROPERTY_REPLY, reply_userdata, MPV_ERROR_PROPERTY_UNAVAILABLE,
+                name);
     return 0;
 }
 
