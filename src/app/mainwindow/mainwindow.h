@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -283,6 +284,8 @@ private:
     videotools::FileCopier *m_fileCopier = nullptr;
     QPointer<QProgressDialog> m_copyProgress;
     QString m_lastNotice;
+    // Shots the engine has been asked for and not yet answered.
+    QSet<QString> m_shotsWriting;
     // Why config.ini was not read and where it goes at the close, told once
     // the window shows; empty when it was read.
     QString m_configNotice;

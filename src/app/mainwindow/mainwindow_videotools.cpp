@@ -157,7 +157,7 @@ void MainWindow::takeScreenshot()
     // Read at each shot: the dialog hands a change back as it is made.
     const AppConfig &config = m_settings->values();
     const videotools::ScreenshotTarget target = videotools::screenshotTargetNow(
-        config.screenshotLocation, config.screenshotPath, m_player->fileName());
+        config.screenshotLocation, config.screenshotPath, m_player->fileName(), m_shotsWriting);
     QString path = target.path;
     switch (target.action) {
     case videotools::ScreenshotTarget::Action::Refuse:
@@ -172,14 +172,18 @@ void MainWindow::takeScreenshot()
     case videotools::ScreenshotTarget::Action::Save:
         break;
     }
-    // Sent, the shot is reported when the engine answers (showScreenshotResult).
+    // Sent, the shot is reported when the engine answers (showScreenshotResult);
+    // until then its name is taken for the next shot.
     if (const int32_t code = m_player->takeScreenshot(path, ScreenshotMode::VideoOnly); code != 0) {
         showScreenshotResult(path, code);
+    } else {
+        m_shotsWriting.insert(path);
     }
 }
 
 void MainWindow::showScreenshotResult(const QString &path, int32_t code)
 {
+    m_shotsWriting.remove(path);
     showNotice(videotools::screenshotResultText(path, code, m_player->videoWidth() > 0));
 }
 

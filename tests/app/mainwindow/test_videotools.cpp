@@ -362,12 +362,12 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
 // shot's message.
 TEST_F(VideoToolsWindowTest, EngineAnswersReachTheWindow)
 {
-    playAndWait(testmedia::fourTracks());
+    playAndWait(testmedia::sixTracks());
     waitForVideo();
-    // A "folder" nothing can be written into, whoever runs the test: a file.
-    const QString blocker = folder.filePath(QStringLiteral("blocker"));
-    ASSERT_TRUE(writeFileBytes(blocker, "not a folder"));
-    setLocation(2, blocker);
+    // A folder nothing can be written into, whoever runs the test: the
+    // engine itself finds that out, and answers so.
+    const QString unwritable = QStringLiteral("/proc/");
+    setLocation(2, unwritable);
     QMenu *audioMenu = control<QMenu>(form, "MenuItem6");
     const auto checkedAudio = [&] {
         QStringList checked;
@@ -394,20 +394,20 @@ TEST_F(VideoToolsWindowTest, EngineAnswersReachTheWindow)
          [&] { return checkedAudio() == QStringList{secondAudio->text()}; }},
         {"screenshot", [&] { control<QAction>(form, "MenuItem22")->trigger(); },
          [&] {
-             return lastNotice().contains(QLatin1String("failed")) &&
-                    lastNotice().contains(QDir::toNativeSeparators(blocker));
+             return lastNotice().startsWith(QLatin1String("Screenshot failed: could not write ") +
+                                            unwritable);
          }},
     };
     for (const auto &request : requests) {
         SCOPED_TRACE(request.what);
         request.ask();
-        EXPECT_FALSE(request.shown()) << "shown before the engine answered";
+        EXPECT_FALSE(request.shown())
+            << "shown before the engine answered: " << notices.join(u'|').toStdString();
         EXPECT_TRUE(QTest::qWaitFor(request.shown, 10000)) << lastNotice().toStdString();
     }
     // What the engine itself now says.
     EXPECT_NEAR(form->player()->propertyDouble("time-pos"), 4.0, 0.5);
     EXPECT_EQ(form->player()->propertyString("aid"), QStringLiteral("2"));
-    EXPECT_EQ(readFileBytes(blocker), QByteArray("not a folder"));
 }
 
 TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
@@ -519,6 +519,7 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
     waitForVideo();
     setLocation(0, QString());
     control<QAction>(form, "MenuItem22")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 10000));
     const QStringList added = entries(pictures);
     ASSERT_EQ(added.size(), 1) << lastNotice().toStdString();
     EXPECT_TRUE(ShotName.match(added.first()).hasMatch()) << added.first().toStdString();
