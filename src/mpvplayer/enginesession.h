@@ -57,6 +57,8 @@ struct EngineSession {
     // Counts the files given to play: an answer about one that has since
     // been replaced is dropped.
     uint64_t loadSerial = 0;
+    // The speed last asked for, as a factor.
+    double wantedSpeed = 1.0;
     // A load command the engine has not answered yet: the starts and ends it
     // reports meanwhile are those of files before it.
     bool loadPending = false;

@@ -390,6 +390,9 @@ void MpvPlayer::setSpeed(uint16_t percent)
     // filter in the chain, for the engine would then insert its own. The
     // engine takes the requests in the order they are sent.
     const QString filters = QString::fromLatin1(mpvprop::AudioFilters) + u'=';
+    // The speed goes out once the engine has taken the filter for it, and
+    // only while it is still the one asked for: a later change went out first.
+    m_engine->wantedSpeed = factor;
     if (factor == 1.0) {
         requestWrite(mpvprop::Speed, MPV_FORMAT_DOUBLE, &factor);
         requestOption(filters + speedfilter::chain(factor));
@@ -398,7 +401,7 @@ void MpvPlayer::setSpeed(uint16_t percent)
     requestOption(filters + speedfilter::chain(factor),
                   [this, factor](int32_t error, const void *) {
                       // No safe filter to keep the pitch: the speed stays as it was.
-                      if (error >= 0) {
+                      if (error >= 0 && m_engine->wantedSpeed == factor) {
                           requestWrite(mpvprop::Speed, MPV_FORMAT_DOUBLE, &factor);
                       }
                   });
