@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Plays 300 damaged files (cut short, bytes flipped, zeros, random bytes, a
-# picture, folders, missing paths) and then a good clip through the real main
-# window, and reports the GUI thread's largest stall meanwhile: the test
-# program tests/app/test_hostilemedia.cpp run with a larger count, on a build
-# without sanitizers. Target: 200 ms. Exits 0 whether or not it is met.
+# The GUI thread's largest stall in the real main window while it plays 300
+# damaged files (cut short, bytes flipped, zeros, random bytes, a picture,
+# folders, missing paths) and then a good clip, while the engine waits on a
+# server that accepts and never answers, and through a seek storm (50 seeks a
+# second for 10 s); each with no extra load and with two `yes` processes
+# keeping both cores busy. The test program tests/app/test_hostilemedia.cpp
+# plays them (the last two are its bench-only cases), on a build without
+# sanitizers. Targets: 50 ms without extra load, 100 ms with it. Exits 0
+# whether or not they are met.
 #
 #   bench/hostile_media.sh [FILES]      (default 300)
 set -euo pipefail

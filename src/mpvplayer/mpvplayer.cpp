@@ -13,6 +13,7 @@
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
 #include <mpvplayer/mpvplayer.h>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,17 @@ const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no
 const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
                                         "cursor-autohide=no", "vo=gpu,x11", "gpu-api=opengl"};
 #endif
+
+// The values the window reads while a file plays, with the format each is
+// read in; the track list comes before the track choices, so that a track the
+// engine has just added is listed when its selection is reported.
+const std::pair<const char *, mpv_format> ObservedValues[] = {
+    {mpvprop::TimePos, MPV_FORMAT_DOUBLE},      {mpvprop::Duration, MPV_FORMAT_DOUBLE},
+    {mpvprop::Volume, MPV_FORMAT_DOUBLE},       {mpvprop::Width, MPV_FORMAT_INT64},
+    {mpvprop::Height, MPV_FORMAT_INT64},        {mpvprop::EstimatedFrameCount, MPV_FORMAT_INT64},
+    {mpvprop::ContainerFps, MPV_FORMAT_DOUBLE}, {mpvprop::FileFormat, MPV_FORMAT_STRING},
+    {mpvprop::TrackList, MPV_FORMAT_NODE},
+};
 
 // Without it a machine whose sound output cannot open ends every audio-only
 // file at once with an error.
@@ -206,13 +218,21 @@ void MpvPlayer::startEngine()
         abandon();
         return;
     }
-    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
+    // What the window reads while a file plays is what the engine last
+    // reported, so that reading it never waits for the engine's core.
+    for (const auto &[name, format] : ObservedValues) {
+        libmpv.mpv_observe_property(m_engine->handle, 0, name, format);
+    }
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::CacheBufferingState,
                                 MPV_FORMAT_INT64);
     // Lets the position timer leave a paused engine alone.
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::Pause, MPV_FORMAT_FLAG);
     // With the pause, whether anything plays at all.
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::IdleActive, MPV_FORMAT_FLAG);
+    // After the pause: reports of one moment come in the order observed, and
+    // the engine pauses as it reaches the end, so the end is handled knowing
+    // that.
+    libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::EofReached, MPV_FORMAT_FLAG);
     // As numbers: "no" and "auto" then arrive without data, which means off.
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::AudioId, MPV_FORMAT_INT64);
     libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::SubtitleId, MPV_FORMAT_INT64);
@@ -226,6 +246,15 @@ void MpvPlayer::startEngine()
         abandon();
         return;
     }
+    // Asked once, while nothing else keeps the core busy: it never changes.
+    char *version = nullptr;
+    if (libmpv.mpv_get_property(m_engine->handle, mpvprop::EngineVersion, MPV_FORMAT_STRING,
+                                &version) == 0 &&
+        version) {
+        m_engine->reported.engineVersion = QString::fromUtf8(version);
+        libmpv.mpv_free(version);
+    }
+    m_enginePaused = !m_autoStartPlayback;
     m_lastError = libmpv.mpv_request_log_messages(m_engine->handle,
                                                   logLevelName(m_logLevel).toLatin1().constData());
 
@@ -297,6 +326,12 @@ void MpvPlayer::stopEngine()
         libmpv.mpv_terminate_destroy(m_engine->handle);
     }
     m_engine->handle = nullptr;
+    // Answers and reports of the engine that has gone.
+    m_engine->pendingReplies.clear();
+    m_engine->writesInFlight.clear();
+    m_engine->reported = ReportedValues();
+    m_engine->holdPosition = false;
+    m_engine->loadPending = false;
     m_trackList.clear();
     m_fileName.clear();
     m_entryDone = true;

@@ -1,5 +1,6 @@
 // The player's vocabulary towards the engine: commands, options, properties
 // and the playback operations built on them.
+#include "commandwords.h"
 #include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
@@ -9,22 +10,9 @@
 #include <QByteArray>
 #include <mpvplayer/mediaaddress.h>
 #include <mpvplayer/mpvplayer.h>
+#include <string_view>
 
 namespace {
-
-QByteArray wordText(const MpvCommandWord &word)
-{
-    if (const auto *number = std::get_if<int32_t>(&word)) {
-        return QByteArray::number(*number);
-    }
-    if (const auto *character = std::get_if<QChar>(&word)) {
-        return QString(*character).toUtf8();
-    }
-    if (const auto *bytes = std::get_if<QByteArray>(&word)) {
-        return *bytes;
-    }
-    return std::get<QString>(word).toUtf8();
-}
 
 // The engine's selection property and add command of a track kind; null for
 // kinds it has none of.
@@ -74,7 +62,7 @@ int32_t MpvPlayer::sendCommand(const MpvCommand &words, int32_t asyncId)
     std::vector<const char *> args;
     args.reserve(words.size() + 1);
     for (const MpvCommandWord &word : words) {
-        texts.push_back(wordText(word));
+        texts.push_back(commandWordBytes(word));
         args.push_back(texts.back().constData());
     }
     args.push_back(nullptr);
@@ -179,13 +167,16 @@ QString MpvPlayer::propertyString(const char *name)
 
 void MpvPlayer::setPaused(bool pause)
 {
-    setPropertyFlag(mpvprop::Pause, pause);
-    if (m_initialized && m_lastError == 0) {
-        // Taken at once: the engine's own word on it follows, and the window
-        // shows the new state without waiting for it.
-        m_enginePaused = pause;
-        notePositionMayHaveMoved();
-        notePlayingMayHaveChanged();
+    const int flag = pause ? 1 : 0;
+    if (m_initialized) {
+        m_lastError = requestWrite(mpvprop::Pause, MPV_FORMAT_FLAG, &flag);
+        if (m_lastError == 0) {
+            // Taken at once: the engine's own word on it follows, and the
+            // window shows the new state without waiting for it.
+            m_enginePaused = pause;
+            notePositionMayHaveMoved();
+            notePlayingMayHaveChanged();
+        }
     }
     if (pause) {
         emit paused();
@@ -214,9 +205,29 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     m_entryStarted = false;
     m_entryUnplayable = false;
     m_entryError.clear();
+    // The engine's playlist entry of this file is the next one it starts
+    // after it has taken the command; until then, what it reports starting
+    // and ending is older.
     m_entryId = 0;
-    const int32_t result = sendCommand({QString::fromLatin1(mpvcmd::LoadFile), *engineName});
+    const uint64_t serial = ++m_engine->loadSerial;
+    m_engine->loadPending = true;
+    m_engine->holdPosition = false;
+    m_engine->reported.eofReached = false;
+    const int32_t result = requestCommand({QString::fromLatin1(mpvcmd::LoadFile), *engineName},
+                                          [this, serial](int32_t error, const void *) {
+                                              if (serial != m_engine->loadSerial) {
+                                                  return; // another file was given since
+                                              }
+                                              m_engine->loadPending = false;
+                                              if (error < 0 && !m_entryDone) {
+                                                  m_lastError = error;
+                                                  m_entryDone = true;
+                                                  emit playbackFailed(errorText(error));
+                                              }
+                                          });
+    m_lastError = result;
     if (result < 0) {
+        m_engine->loadPending = false;
         m_entryDone = true;
         emit playbackFailed(errorText(result));
         return;
@@ -224,15 +235,6 @@ void MpvPlayer::play(const QString &file, int32_t startMs)
     // The engine has the file now, opening it.
     m_engineIdle = false;
     notePlayingMayHaveChanged();
-    // The command has replaced the engine's playlist by the one new entry
-    // before it returns, so entry 0 is this file: the ends of files replaced
-    // a moment ago carry other ids. Read without touching lastError, which
-    // keeps the command's answer.
-    int64_t id = 0;
-    if (libmpv.mpv_get_property(m_engine->handle, mpvprop::FirstPlaylistEntryId, MPV_FORMAT_INT64,
-                                &id) == 0) {
-        m_entryId = id;
-    }
 }
 
 QString MpvPlayer::errorText(int error) const
@@ -259,7 +261,7 @@ void MpvPlayer::resume(bool force)
     // At the end the engine holds the last frame, whose time seldom equals
     // the duration (the audio or the container's rounding runs a little
     // longer or shorter), so only the engine's own flag says "at the end".
-    if (propertyFlag(mpvprop::EofReached)) {
+    if (m_initialized && m_engine->reported.eofReached) {
         m_restartedFromEnd = true;
         setPositionMs(0);
     }
@@ -278,12 +280,13 @@ void MpvPlayer::stop()
 
 int32_t MpvPlayer::unloadFile()
 {
-    return sendCommand({QString::fromLatin1(mpvcmd::Stop)});
+    m_lastError = requestCommand({QString::fromLatin1(mpvcmd::Stop)});
+    return m_lastError;
 }
 
 bool MpvPlayer::isPaused()
 {
-    return propertyFlag(mpvprop::Pause);
+    return m_initialized && m_enginePaused;
 }
 
 bool MpvPlayer::isPlaying()
@@ -293,17 +296,52 @@ bool MpvPlayer::isPlaying()
 
 int32_t MpvPlayer::durationMs()
 {
-    return playbackmath::secondsToMs(propertyDouble(mpvprop::Duration));
+    return m_initialized ? m_engine->reported.durationMs : 0;
 }
 
 int32_t MpvPlayer::positionMs()
 {
-    return playbackmath::secondsToMs(propertyDouble(mpvprop::TimePos));
+    return m_initialized ? m_engine->reported.positionMs : 0;
 }
 
 void MpvPlayer::setPositionMs(int32_t ms)
 {
-    setPropertyDouble(mpvprop::TimePos, playbackmath::msToSeconds(ms));
+    if (!m_initialized) {
+        return;
+    }
+    const double seconds = playbackmath::msToSeconds(ms);
+    m_lastError = requestWrite(mpvprop::TimePos, MPV_FORMAT_DOUBLE, &seconds,
+                               [this](int32_t error, const void *) {
+                                   // A refused seek moves nothing: the engine's reports count
+                                   // again.
+                                   if (error < 0) {
+                                       releasePosition();
+                                   }
+                               });
+    if (m_lastError == 0) {
+        // Where the engine will say it stands once it has taken the seek: a
+        // relative seek made before then goes on from here.
+        m_engine->reported.positionMs = ms;
+        m_engine->holdPosition = true;
+    }
+}
+
+void MpvPlayer::releasePosition()
+{
+    if (!m_engine->holdPosition ||
+        m_engine->writesInFlight.contains(std::string_view(mpvprop::TimePos))) {
+        return;
+    }
+    m_engine->holdPosition = false;
+    // Its reports while the target stood were set aside, and the last of
+    // them may be the place it stands now: ask once more.
+    requestRead(mpvprop::TimePos, MPV_FORMAT_DOUBLE, [this](int32_t, const void *property) {
+        const auto *read = static_cast<const mpv_event_property *>(property);
+        if (read && !m_engine->holdPosition) {
+            noteReportedValue(mpvprop::TimePos, read->format, read->data);
+            notePositionMayHaveMoved();
+        }
+    });
 }
 
 void MpvPlayer::seek(int32_t ms, bool absolute)
@@ -319,17 +357,20 @@ void MpvPlayer::seek(int32_t ms, bool absolute)
 
 void MpvPlayer::setAbLoop(int32_t startMs, int32_t endMs, int32_t count)
 {
+    if (!m_initialized) {
+        return;
+    }
     if (startMs == 0 && endMs == 0) {
-        applyOption(QStringLiteral("ab-loop-a=no"));
-        applyOption(QStringLiteral("ab-loop-b=no"));
+        requestOption(QStringLiteral("ab-loop-a=no"));
+        requestOption(QStringLiteral("ab-loop-b=no"));
         return;
     }
     seek(startMs, true);
-    applyOption(QStringLiteral("ab-loop-a=") + playbackmath::formatLoopTime(startMs));
-    applyOption(QStringLiteral("ab-loop-b=") + playbackmath::formatLoopTime(endMs));
+    requestOption(QStringLiteral("ab-loop-a=") + playbackmath::formatLoopTime(startMs));
+    requestOption(QStringLiteral("ab-loop-b=") + playbackmath::formatLoopTime(endMs));
     // The engine reads a count of 0 as "no loop": for ever is "inf".
-    applyOption(QStringLiteral("ab-loop-count=") +
-                (count > 0 ? QString::number(count) : QStringLiteral("inf")));
+    requestOption(QStringLiteral("ab-loop-count=") +
+                  (count > 0 ? QString::number(count) : QStringLiteral("inf")));
     if (isPaused()) {
         resume(false);
     }
@@ -337,40 +378,56 @@ void MpvPlayer::setAbLoop(int32_t startMs, int32_t endMs, int32_t count)
 
 void MpvPlayer::setSpeed(uint16_t percent)
 {
+    if (!m_initialized) {
+        return;
+    }
     const double factor = playbackmath::percentToFactor(percent);
-    if (!m_initialized || !m_olderSpeedFilter) {
-        setPropertyDouble(mpvprop::Speed, factor);
+    if (!m_olderSpeedFilter) {
+        requestWrite(mpvprop::Speed, MPV_FORMAT_DOUBLE, &factor);
         return;
     }
     // Ordered so that no moment has the speed away from 1x without the older
-    // filter in the chain, for the engine would then insert its own.
+    // filter in the chain, for the engine would then insert its own. The
+    // engine takes the requests in the order they are sent.
     const QString filters = QString::fromLatin1(mpvprop::AudioFilters) + u'=';
+    // The speed goes out once the engine has taken the filter for it, and
+    // only while it is still the one asked for: a later change went out first.
+    m_engine->wantedSpeed = factor;
     if (factor == 1.0) {
-        setPropertyDouble(mpvprop::Speed, factor);
-        applyOption(filters + speedfilter::chain(factor));
+        requestWrite(mpvprop::Speed, MPV_FORMAT_DOUBLE, &factor);
+        requestOption(filters + speedfilter::chain(factor));
         return;
     }
-    applyOption(filters + speedfilter::chain(factor));
-    if (m_lastError != 0) {
-        return; // no safe filter to keep the pitch: the speed stays as it was
-    }
-    setPropertyDouble(mpvprop::Speed, factor);
+    requestOption(filters + speedfilter::chain(factor),
+                  [this, factor](int32_t error, const void *) {
+                      // No safe filter to keep the pitch: the speed stays as it was.
+                      if (error >= 0 && m_engine->wantedSpeed == factor) {
+                          requestWrite(mpvprop::Speed, MPV_FORMAT_DOUBLE, &factor);
+                      }
+                  });
 }
 
 uint8_t MpvPlayer::volume()
 {
-    return static_cast<uint8_t>(propertyInt64(mpvprop::Volume) & 0xFF);
+    return m_initialized ? static_cast<uint8_t>(m_engine->reported.volume & 0xFF) : 0;
 }
 
 void MpvPlayer::setVolume(uint8_t percent)
 {
-    setPropertyInt64(mpvprop::Volume, static_cast<int64_t>(percent));
+    if (!m_initialized) {
+        return;
+    }
+    const auto value = static_cast<int64_t>(percent);
+    if (requestWrite(mpvprop::Volume, MPV_FORMAT_INT64, &value) == 0) {
+        m_engine->reported.volume = value;
+    }
 }
 
 void MpvPlayer::selectTrack(TrackKind kind, int32_t id)
 {
     if (const char *name = trackProperty(kind)) {
-        setPropertyInt64(name, id);
+        const auto value = static_cast<int64_t>(id);
+        requestWrite(name, MPV_FORMAT_INT64, &value);
     }
 }
 
@@ -380,25 +437,32 @@ int32_t MpvPlayer::addTrack(TrackKind kind, const QString &file)
     if (file.isEmpty() || !command) {
         return mpvcode::InvalidParameter;
     }
-    return sendCommand({QString::fromLatin1(command), file});
+    m_lastError = requestCommand({QString::fromLatin1(command), file},
+                                 [this, kind, file](int32_t error, const void *) {
+                                     if (error < 0) {
+                                         m_lastError = error;
+                                     }
+                                     emit trackAdded(kind, file, error);
+                                 });
+    return m_lastError;
 }
 
 int64_t MpvPlayer::videoWidth()
 {
-    return propertyInt64(mpvprop::Width);
+    return m_initialized ? m_engine->reported.videoWidth : 0;
 }
 
 int64_t MpvPlayer::videoHeight()
 {
-    return propertyInt64(mpvprop::Height);
+    return m_initialized ? m_engine->reported.videoHeight : 0;
 }
 
 int64_t MpvPlayer::frameCount()
 {
-    return propertyInt64(mpvprop::EstimatedFrameCount);
+    return m_initialized ? m_engine->reported.frameCount : 0;
 }
 
 double MpvPlayer::fps()
 {
-    return propertyDouble(mpvprop::ContainerFps);
+    return m_initialized ? m_engine->reported.fps : 0.0;
 }

@@ -3,11 +3,15 @@
 #include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
+#include "playbackmath.h"
 #include "threadevent.h"
+#include "tracklistreader.h"
 
 #include <QMetaMethod>
 #include <cstring>
+#include <memory>
 #include <mpvplayer/mpvplayer.h>
+#include <string_view>
 
 namespace {
 
@@ -76,6 +80,13 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             failUnplayableEntry();
             return;
         }
+        // A reported value is taken in before anything acts on the report.
+        const auto *property = event->event_id == MPV_EVENT_PROPERTY_CHANGE
+                                   ? static_cast<const mpv_event_property *>(event->data)
+                                   : nullptr;
+        if (property && !isHeld(property->name)) {
+            noteReportedValue(property->name, property->format, property->data);
+        }
         if (m_engine->beforeEvent) {
             m_engine->beforeEvent(*event);
         }
@@ -99,21 +110,30 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             break;
         }
         case MPV_EVENT_GET_PROPERTY_REPLY:
-            emit getReplied(replyId, event->error,
-                            valueOf(static_cast<const mpv_event_property *>(event->data)));
+            if (!answerOwnRequest(event->reply_userdata, event->error, event->data)) {
+                emit getReplied(replyId, event->error,
+                                valueOf(static_cast<const mpv_event_property *>(event->data)));
+            }
             break;
         case MPV_EVENT_SET_PROPERTY_REPLY:
-            emit setReplied(replyId, event->error);
+            if (!answerOwnRequest(event->reply_userdata, event->error, nullptr)) {
+                emit setReplied(replyId, event->error);
+            }
             break;
         case MPV_EVENT_COMMAND_REPLY:
-            emit commandReplied(replyId, event->error);
+            if (!answerOwnRequest(event->reply_userdata, event->error, nullptr)) {
+                emit commandReplied(replyId, event->error);
+            }
             break;
         case MPV_EVENT_START_FILE:
+            m_engine->holdPosition = false;
+            m_engine->reported.eofReached = false;
             noteFileStart(
                 static_cast<const mpv_event_start_file *>(event->data)->playlist_entry_id);
             emit fileStarted();
             break;
         case MPV_EVENT_END_FILE: {
+            m_engine->holdPosition = false;
             const auto *end = static_cast<const mpv_event_end_file *>(event->data);
             const EndReason reason = endReasonOf(end->reason);
             noteFileEnd(end->playlist_entry_id, end->reason, end->error);
@@ -132,26 +152,39 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
                 setPositionMs(m_startPosition);
                 m_startPosition = 0;
             }
-            emit fileLoaded();
+            // Announced once the file's length and tracks have come: the
+            // window shows them as it hears of the file.
+            refreshThen(
+                {{mpvprop::Duration, MPV_FORMAT_DOUBLE}, {mpvprop::TrackList, MPV_FORMAT_NODE}},
+                [this] { emit fileLoaded(); });
             break;
         case MPV_EVENT_VIDEO_RECONFIG:
-            updateTrackList();
-            emit videoReconfigured();
+            // The window asks for the picture's size and the tracks as soon
+            // as it hears of the change.
+            refreshThen({{mpvprop::TrackList, MPV_FORMAT_NODE},
+                         {mpvprop::Width, MPV_FORMAT_INT64},
+                         {mpvprop::Height, MPV_FORMAT_INT64}},
+                        [this] { emit videoReconfigured(); });
             break;
         case MPV_EVENT_AUDIO_RECONFIG:
-            updateTrackList();
-            emit audioReconfigured();
+            refreshThen({{mpvprop::TrackList, MPV_FORMAT_NODE}},
+                        [this] { emit audioReconfigured(); });
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            // Playback goes on from where a seek took it: the engine's
+            // reports of the position are of the new place now.
+            releasePosition();
             break;
         case MPV_EVENT_SEEK:
             if (isConnected(&MpvPlayer::seeked)) {
                 emit seeked(qint64{positionMs()});
             }
             break;
-        case MPV_EVENT_PROPERTY_CHANGE: {
-            const auto *property = static_cast<const mpv_event_property *>(event->data);
-            handlePropertyChange(property->name, property->format, property->data);
+        case MPV_EVENT_PROPERTY_CHANGE:
+            if (!isHeld(property->name)) {
+                handlePropertyChange(property->name, property->format, property->data);
+            }
             break;
-        }
         default:
             break; // consumed and dropped
         }
@@ -160,7 +193,9 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
 
 void MpvPlayer::noteFileStart(int64_t playlistEntryId)
 {
-    if (m_entryDone) {
+    // While the engine has not taken the load yet, the files it starts are
+    // older ones.
+    if (m_entryDone || m_engine->loadPending) {
         return;
     }
     if (m_entryId == 0) {
@@ -189,21 +224,49 @@ void MpvPlayer::noteLogMessage(const char *prefix, int32_t level, const char *te
     m_entryError = QString::fromUtf8(text).trimmed();
 }
 
-bool MpvPlayer::failIfNothingPlayed()
+void MpvPlayer::noteEndReached()
 {
-    if (!m_entryStarted || m_entryDone || m_entryUnplayable || decodedAnything()) {
-        return false;
+    if (!m_entryStarted || m_entryDone || m_entryUnplayable) {
+        finishAtEnd();
+        return;
     }
-    // The engine holds the file at an end it reached without a frame or a
-    // sample: it opened the file but could not read on (a stream that cannot
-    // go back for the data an index at its end points to, say). Left to
-    // itself it would end such a file with "nothing to play", but holding
-    // files at their end keeps it from ever saying so. The engine hands out
-    // its log only when no other event waits, so the errors that explain
-    // this end are read first: the failure is raised once the queue is
-    // empty (failUnplayableEntry).
-    m_entryUnplayable = true;
-    return true;
+    // The engine holds the file at an end it may have reached without a
+    // frame or a sample: it opened the file but could not read on (a stream
+    // that cannot go back for the data an index at its end points to, say).
+    // Left to itself it would end such a file with "nothing to play", but
+    // holding files at their end keeps it from ever saying so. The decoders'
+    // output formats exist once either of them has produced a frame or a
+    // sample of this file (an output's own format may still be that of the
+    // file before): ask for them.
+    const uint64_t serial = m_engine->loadSerial;
+    auto decoded = std::make_shared<bool>(false);
+    auto remaining = std::make_shared<int>(2);
+    for (const char *name : {mpvprop::VideoParams, mpvprop::AudioParams}) {
+        const auto answered = [this, serial, decoded, remaining](int32_t error, const void *) {
+            *decoded = *decoded || error >= 0;
+            if (--*remaining > 0 || serial != m_engine->loadSerial || m_entryDone ||
+                !m_engine->reported.eofReached || m_restartedFromEnd) {
+                return;
+            }
+            if (*decoded) {
+                finishAtEnd();
+                return;
+            }
+            // The engine hands out its log only when no other event waits,
+            // so the errors that explain this end are read first: the
+            // failure is raised once the queue is empty (failUnplayableEntry).
+            m_entryUnplayable = true;
+        };
+        if (requestRead(name, MPV_FORMAT_NODE, answered) < 0) {
+            answered(mpvcode::Uninitialized, nullptr);
+        }
+    }
+}
+
+void MpvPlayer::finishAtEnd()
+{
+    setPaused(true);
+    emit fileEnded(EndReason::EndOfFile);
 }
 
 void MpvPlayer::failUnplayableEntry()
@@ -221,24 +284,7 @@ void MpvPlayer::failUnplayableEntry()
     emit playbackFailed(reason);
     // The engine lets go of the file, as after any failure, so that nothing
     // of it stays open or on show. A handler may have stopped the engine.
-    if (m_initialized) {
-        sendCommand({QString::fromLatin1(mpvcmd::Stop)});
-    }
-}
-
-bool MpvPlayer::decodedAnything() const
-{
-    // The decoders' output formats exist once either of them has produced a
-    // frame or a sample of this file; an output's own format may still be
-    // that of the file before.
-    for (const char *name : {mpvprop::VideoParams, mpvprop::AudioParams}) {
-        mpv_node node{};
-        if (libmpv.mpv_get_property(m_engine->handle, name, MPV_FORMAT_NODE, &node) == 0) {
-            libmpv.mpv_free_node_contents(&node);
-            return true;
-        }
-    }
-    return false;
+    requestCommand({QString::fromLatin1(mpvcmd::Stop)});
 }
 
 void MpvPlayer::notePlayingMayHaveChanged()
@@ -252,7 +298,9 @@ void MpvPlayer::notePlayingMayHaveChanged()
 
 void MpvPlayer::noteFileEnd(int64_t playlistEntryId, int32_t reason, int32_t error)
 {
-    if (m_entryDone || (m_entryId != 0 && playlistEntryId != m_entryId)) {
+    // Until its entry has started, an end is that of a file it replaced.
+    if (m_entryDone || m_engine->loadPending || (m_entryId == 0 && !m_entryStarted) ||
+        (m_entryId != 0 && playlistEntryId != m_entryId)) {
         return;
     }
     switch (reason) {
@@ -274,8 +322,15 @@ void MpvPlayer::noteFileEnd(int64_t playlistEntryId, int32_t reason, int32_t err
 
 void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const void *value)
 {
-    if (name &&
-        (std::strcmp(name, mpvprop::AudioId) == 0 || std::strcmp(name, mpvprop::SubtitleId) == 0)) {
+    if (!name) {
+        return;
+    }
+    if (std::strcmp(name, mpvprop::TimePos) == 0) {
+        // The timer wakes for a paused engine that has moved.
+        notePositionMayHaveMoved();
+        return;
+    }
+    if (std::strcmp(name, mpvprop::AudioId) == 0 || std::strcmp(name, mpvprop::SubtitleId) == 0) {
         const bool isAudio = std::strcmp(name, mpvprop::AudioId) == 0;
         const int32_t id = format == MPV_FORMAT_INT64 && value
                                ? static_cast<int32_t>(*static_cast<const int64_t *>(value))
@@ -287,7 +342,7 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
         }
         return;
     }
-    if (!name || !value) {
+    if (!value) {
         return;
     }
     if (std::strcmp(name, mpvprop::EofReached) == 0) {
@@ -296,9 +351,8 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
         }
         if (*static_cast<const int *>(value) != 1) {
             m_restartedFromEnd = false;
-        } else if (!m_restartedFromEnd && !failIfNothingPlayed()) {
-            setPaused(true);
-            emit fileEnded(EndReason::EndOfFile);
+        } else if (!m_restartedFromEnd) {
+            noteEndReached();
         }
     } else if (std::strcmp(name, mpvprop::Pause) == 0) {
         if (format == MPV_FORMAT_FLAG) {
@@ -323,6 +377,63 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
     }
 }
 
+bool MpvPlayer::isHeld(const char *name) const
+{
+    // What the player has taken for a value it wrote stands until the engine
+    // has taken the write: a report meanwhile may be of the value before.
+    return !name || m_engine->writesInFlight.contains(std::string_view(name)) ||
+           (m_engine->holdPosition && std::strcmp(name, mpvprop::TimePos) == 0);
+}
+
+void MpvPlayer::noteReportedValue(const char *name, int32_t format, const void *value)
+{
+    ReportedValues &reported = m_engine->reported;
+    // A value the engine cannot give (nothing loaded, no video) is 0 or empty,
+    // as a read of it always answered.
+    const auto number = [&]() -> double {
+        if (!value || format == MPV_FORMAT_NONE) {
+            return 0.0;
+        }
+        if (format == MPV_FORMAT_DOUBLE) {
+            return *static_cast<const double *>(value);
+        }
+        if (format == MPV_FORMAT_INT64) {
+            return static_cast<double>(*static_cast<const int64_t *>(value));
+        }
+        return 0.0;
+    };
+    const auto whole = [&]() -> int64_t {
+        return value && format == MPV_FORMAT_INT64 ? *static_cast<const int64_t *>(value) : 0;
+    };
+    if (std::strcmp(name, mpvprop::TimePos) == 0) {
+        reported.positionMs = playbackmath::secondsToMs(number());
+    } else if (std::strcmp(name, mpvprop::Duration) == 0) {
+        reported.durationMs = playbackmath::secondsToMs(number());
+    } else if (std::strcmp(name, mpvprop::EofReached) == 0) {
+        reported.eofReached =
+            value && format == MPV_FORMAT_FLAG && *static_cast<const int *>(value);
+    } else if (std::strcmp(name, mpvprop::Volume) == 0) {
+        reported.volume = static_cast<int64_t>(number());
+    } else if (std::strcmp(name, mpvprop::Width) == 0) {
+        reported.videoWidth = whole();
+    } else if (std::strcmp(name, mpvprop::Height) == 0) {
+        reported.videoHeight = whole();
+    } else if (std::strcmp(name, mpvprop::EstimatedFrameCount) == 0) {
+        reported.frameCount = whole();
+    } else if (std::strcmp(name, mpvprop::ContainerFps) == 0) {
+        reported.fps = number();
+    } else if (std::strcmp(name, mpvprop::FileFormat) == 0) {
+        const char *text =
+            value && format == MPV_FORMAT_STRING ? *static_cast<char *const *>(value) : nullptr;
+        reported.fileFormat = text ? QString::fromUtf8(text) : QString();
+    } else if (std::strcmp(name, mpvprop::TrackList) == 0) {
+        // A list the engine cannot give keeps the one before.
+        if (value && format == MPV_FORMAT_NODE) {
+            m_trackList = tracklist::readTrackList(*static_cast<const mpv_node *>(value));
+        }
+    }
+}
+
 void MpvPlayer::positionTimerTick()
 {
     m_positionTimer.stop();
@@ -333,6 +444,8 @@ void MpvPlayer::positionTimerTick()
         return;
     }
     m_positionMayHaveMoved = false;
+    // The latest position the engine has reported: asking it would wait for
+    // its core.
     const int32_t position = positionMs();
     if (position != m_lastPosition && isConnected(&MpvPlayer::positionChanged)) {
         emit positionChanged(qint64{position});

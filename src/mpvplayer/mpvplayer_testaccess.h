@@ -16,9 +16,10 @@ struct MpvPlayerTestAccess {
     {
         return player.m_engine->eventThread.get();
     }
-    // Calls hook with each engine event just before the player handles it
-    // (the event's memory is the engine's, valid during the call); an empty
-    // hook stops that. Main thread.
+    // Calls hook with each engine event just before the player acts on it
+    // (a reported value is taken in first, so the player's getters already
+    // answer it; the event's memory is the engine's, valid during the call);
+    // an empty hook stops that. Main thread.
     static void setEventHook(MpvPlayer &player, std::function<void(const mpv_event &)> hook)
     {
         player.m_engine->beforeEvent = std::move(hook);

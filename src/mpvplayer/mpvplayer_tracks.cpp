@@ -1,38 +1,14 @@
 #include "enginesession.h"
 #include "libmpv_binding.h"
 #include "mpvproperties.h"
-#include "tracklistreader.h"
 
-#include <memory>
 #include <mpvplayer/mpvplayer.h>
-
-namespace {
-
-// Frees what the engine allocated inside a node read as a property.
-struct NodeContentsDeleter {
-    void operator()(mpv_node *node) const
-    {
-        if (libmpv.mpv_free_node_contents) {
-            libmpv.mpv_free_node_contents(node);
-        }
-    }
-};
-
-} // namespace
 
 void MpvPlayer::updateTrackList()
 {
-    if (!libmpv.mpv_get_property || !m_engine->handle) {
-        return;
-    }
-    mpv_node node{};
-    m_lastError =
-        libmpv.mpv_get_property(m_engine->handle, mpvprop::TrackList, MPV_FORMAT_NODE, &node);
-    if (m_lastError != 0) {
-        return;
-    }
-    const std::unique_ptr<mpv_node, NodeContentsDeleter> release(&node);
-    m_trackList = tracklist::readTrackList(node);
+    // The list follows the engine's reports of it; this asks for a fresh one,
+    // which arrives the same way.
+    refreshThen({{mpvprop::TrackList, MPV_FORMAT_NODE}}, [] {});
 }
 
 int32_t MpvPlayer::lastTrackIndex() const

@@ -12,47 +12,63 @@
 int32_t MpvPlayer::setFilters(FilterPresets presets)
 {
     const uint32_t mask = presets.toInt() & videofilters::AllPresets;
-    if (!m_engine->handle) {
+    if (!m_initialized) {
         // Kept for the next start, so that presets chosen before the first
         // file take effect with it.
         m_filterMask = mask;
         return mpvcode::Success;
     }
-    applyOption(QString::fromLatin1(mpvprop::VideoFilters) + u'=' + videofilters::chain(mask));
-    // A refused chain leaves the engine's chain as it was; so does the mask,
-    // lest the next start apply what the engine just refused.
-    if (m_lastError == mpvcode::Success) {
-        m_filterMask = mask;
-    }
+    // Rebuilding the chain waits for the filters to start; the engine's
+    // answer comes as filtersApplied. A refused chain leaves the engine's
+    // chain as it was; so does the mask, lest the next start apply what the
+    // engine just refused.
+    m_lastError =
+        requestOption(QString::fromLatin1(mpvprop::VideoFilters) + u'=' + videofilters::chain(mask),
+                      [this, mask](int32_t error, const void *) {
+                          if (error >= 0) {
+                              m_filterMask = mask;
+                          }
+                          emit filtersApplied(FilterPresets::fromInt(mask), error);
+                      });
     return m_lastError;
 }
 
 int32_t MpvPlayer::takeScreenshot(const QString &file, ScreenshotMode mode)
 {
-    return sendCommand({QString::fromLatin1(mpvcmd::ScreenshotToFile), file,
-                        QString(videofilters::screenshotModeText(mode))});
+    // Encoding and writing the picture takes the engine's core a while; its
+    // answer comes as screenshotTaken.
+    m_lastError = requestCommand({QString::fromLatin1(mpvcmd::ScreenshotToFile), file,
+                                  QString(videofilters::screenshotModeText(mode))},
+                                 [this, file](int32_t error, const void *) {
+                                     if (error < 0) {
+                                         m_lastError = error;
+                                     }
+                                     emit screenshotTaken(file, error);
+                                 });
+    return m_lastError;
 }
 
 void MpvPlayer::setZoom(ZoomPreset zoom)
 {
-    applyOption(QString::fromLatin1(mpvprop::VideoZoom) + u'=' + videofilters::zoomText(zoom));
+    requestOption(QString::fromLatin1(mpvprop::VideoZoom) + u'=' + videofilters::zoomText(zoom));
 }
 
 void MpvPlayer::setSubtitleStyle(const QString &fontFamily, int sizePoints, const QColor &color)
 {
     for (const QString &option : subtitlestyle::options(fontFamily, sizePoints, color)) {
-        applyOption(option);
+        requestOption(option);
     }
 }
 
 int32_t MpvPlayer::showText(const QString &text, int32_t durationMs)
 {
-    return sendCommand({QString::fromLatin1(mpvcmd::ShowText), text, durationMs});
+    return requestCommand({QString::fromLatin1(mpvcmd::ShowText), text, durationMs});
 }
 
 int32_t MpvPlayer::stepFrame(bool forward)
 {
-    return sendCommand({QString::fromLatin1(forward ? mpvcmd::FrameStep : mpvcmd::FrameBackStep)});
+    return requestCommand(
+        {QString::fromLatin1(forward ? mpvcmd::FrameStep : mpvcmd::FrameBackStep)});
 }
 
 MediaDetails MpvPlayer::mediaDetails()
@@ -60,11 +76,11 @@ MediaDetails MpvPlayer::mediaDetails()
     if (!m_initialized) {
         return MediaDetails();
     }
-    return {videoWidth(), videoHeight(), fps(), frameCount(), propertyString(mpvprop::FileFormat),
+    return {videoWidth(), videoHeight(), fps(), frameCount(), m_engine->reported.fileFormat,
             m_trackList};
 }
 
 QString MpvPlayer::engineVersion()
 {
-    return propertyString(mpvprop::EngineVersion);
+    return m_initialized ? m_engine->reported.engineVersion : QString();
 }

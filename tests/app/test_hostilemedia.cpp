@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <random>
@@ -386,6 +387,68 @@ TEST_F(HostileMediaTest, DamagedFilesInARowLeaveTheWindowWhole)
                 count, failures, static_cast<long long>(gap), qPrintable(watch.doingAtLargest()));
     RecordProperty("largest_gui_gap_ms", static_cast<int>(gap));
     EXPECT_LT(gap, HangMs);
+}
+
+// Bench only (bench/hostile_media.sh runs them; the suite leaves them out):
+// the GUI thread's largest stall while the engine waits on a server that
+// accepts and never answers, and while the window seeks fifty times a second.
+// They print their figure and check only that the window is still whole.
+TEST_F(HostileMediaTest, DISABLED_BenchSilentServer)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> kept;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection()) {
+            kept << socket;
+        }
+    });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/film.mkv").arg(silent.serverPort());
+    GuiGapWatch watch;
+    // Opened, waited on for two seconds and given up, five times over: the
+    // engine's core works on the opening while the window goes on.
+    for (int round = 0; round < 5; ++round) {
+        watch.setDoing(QStringLiteral("round %1").arg(round));
+        form->controller()->playFile(url);
+        QTest::qWait(2000);
+        ASSERT_TRUE(form->controller()->isLoading()) << "the silent server was answered";
+        form->controller()->stop();
+    }
+    watch.setDoing(QStringLiteral("the good file"));
+    expectGoodFilePlays();
+    const qint64 gap = watch.largestGapMs();
+    std::printf("silent server, %lld connections; largest GUI-thread gap: %lld ms (during %s)\n",
+                static_cast<long long>(kept.size()), static_cast<long long>(gap),
+                qPrintable(watch.doingAtLargest()));
+    qDeleteAll(kept);
+}
+
+TEST_F(HostileMediaTest, DISABLED_BenchSeekStorm)
+{
+    playAndWait(testmedia::videoWithAudio(60));
+    GuiGapWatch watch;
+    watch.setDoing(QStringLiteral("the seek storm"));
+    // 500 seeks 20 ms apart, across the film, as a fast drag of the seek bar.
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int32_t> anywhere(0, 58000);
+    int seeks = 0;
+    QTimer storm;
+    QObject::connect(&storm, &QTimer::timeout, [&] {
+        form->controller()->seek(anywhere(random));
+        if (++seeks == 500) {
+            storm.stop();
+        }
+    });
+    storm.start(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seeks == 500; }, 60000));
+    watch.setDoing(QStringLiteral("after the storm"));
+    form->controller()->seek(1000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(form->player()->positionMs() - 1000) < 2000; }, 10000))
+        << form->player()->positionMs();
+    const qint64 gap = watch.largestGapMs();
+    std::printf("seek storm, %d seeks; largest GUI-thread gap: %lld ms (during %s)\n", seeks,
+                static_cast<long long>(gap), qPrintable(watch.doingAtLargest()));
 }
 
 // A file that opens and later breaks off is no different for the controls:

@@ -100,11 +100,42 @@ QUORVIN_FAKE_EXPORT void quorvin_fake_reset(void)
     }
 }
 
+/* Answers to asynchronous requests wait here until mpv_wait_event hands them
+ * out, as the engine's do; an answer that does not fit is dropped. */
+#define QUORVIN_FAKE_REPLIES 64
+
 struct mpv_handle {
     int initialized;
     void (*wakeup)(void *);
     void *wakeup_context;
+    mpv_event replies[QUORVIN_FAKE_REPLIES];
+    mpv_event_property reply_properties[QUORVIN_FAKE_REPLIES];
+    int first_reply;
+    int reply_count;
+    mpv_event handed_out;
+    mpv_event_property handed_out_property;
 };
+
+/* Called on the thread that made the request; the player makes them all on
+ * its main thread, where it also drains the events. */
+static void queue_reply(mpv_handle *ctx, mpv_event_id id, uint64_t reply_userdata, int error,
+                        const char *name)
+{
+    if (!ctx || ctx->reply_count == QUORVIN_FAKE_REPLIES) {
+        return;
+    }
+    const int slot = (ctx->first_reply + ctx->reply_count) % QUORVIN_FAKE_REPLIES;
+    ctx->reply_properties[slot] = (mpv_event_property){.name = name, .format = MPV_FORMAT_NONE};
+    ctx->replies[slot] = (mpv_event){
+        .event_id = id,
+        .error = error,
+        .reply_userdata = reply_userdata,
+        .data = id == MPV_EVENT_GET_PROPERTY_REPLY ? &ctx->reply_properties[slot] : NULL};
+    ++ctx->reply_count;
+    if (ctx->wakeup) {
+        ctx->wakeup(ctx->wakeup_context);
+    }
+}
 
 /* --- Instance life. */
 
@@ -279,9 +310,8 @@ int mpv_command_string(mpv_handle *ctx, const char *args)
 int mpv_command_async(mpv_handle *ctx, uint64_t reply_userdata, const char **args)
 {
     COUNT(mpv_command_async);
-    (void)ctx;
-    (void)reply_userdata;
     (void)args;
+    queue_reply(ctx, MPV_EVENT_COMMAND_REPLY, reply_userdata, 0, NULL);
     return 0;
 }
 
@@ -327,11 +357,16 @@ int mpv_set_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char 
                            mpv_format format, void *data)
 {
     COUNT(mpv_set_property_async);
-    (void)ctx;
-    (void)reply_userdata;
-    (void)name;
     (void)format;
     (void)data;
+    int error = 0;
+#ifdef QUORVIN_FAKE_REFUSE_VF
+    if (name && strcmp(name, "vf") == 0) {
+        error = MPV_ERROR_OPTION_ERROR;
+    }
+#endif
+    (void)name;
+    queue_reply(ctx, MPV_EVENT_SET_PROPERTY_REPLY, reply_userdata, error, NULL);
     return 0;
 }
 
@@ -365,10 +400,10 @@ int mpv_get_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char 
                            mpv_format format)
 {
     COUNT(mpv_get_property_async);
-    (void)ctx;
-    (void)reply_userdata;
-    (void)name;
     (void)format;
+    /* Reads fail, as the synchronous ones do. */
+    queue_reply(ctx, MPV_EVENT_GET_PROPERTY_REPLY, reply_userdata, MPV_ERROR_PROPERTY_UNAVAILABLE,
+                name);
     return 0;
 }
 
@@ -391,7 +426,7 @@ int mpv_unobserve_property(mpv_handle *mpv, uint64_t registered_reply_userdata)
     return 0;
 }
 
-/* --- Events: the queue is always empty. */
+/* --- Events: only the answers to asynchronous requests. */
 
 const char *mpv_event_name(mpv_event_id event)
 {
@@ -430,10 +465,21 @@ int mpv_request_log_messages(mpv_handle *ctx, const char *min_level)
 mpv_event *mpv_wait_event(mpv_handle *ctx, double timeout)
 {
     COUNT(mpv_wait_event);
-    (void)ctx;
     (void)timeout;
     static mpv_event none = {.event_id = MPV_EVENT_NONE};
-    return &none;
+    if (!ctx || ctx->reply_count == 0) {
+        return &none;
+    }
+    /* Copied out: the answer stays valid until the next call, as the
+     * engine's do, while the queue takes new ones. */
+    ctx->handed_out = ctx->replies[ctx->first_reply];
+    if (ctx->handed_out.data) {
+        ctx->handed_out_property = ctx->reply_properties[ctx->first_reply];
+        ctx->handed_out.data = &ctx->handed_out_property;
+    }
+    ctx->first_reply = (ctx->first_reply + 1) % QUORVIN_FAKE_REPLIES;
+    --ctx->reply_count;
+    return &ctx->handed_out;
 }
 #endif
 

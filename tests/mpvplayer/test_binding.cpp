@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSignalSpy>
 #include <QString>
 #include <QTemporaryDir>
 #include <clocale>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mpvplayer/mpvplayer.h>
@@ -482,6 +484,97 @@ TEST_F(PlayerLibraryTest, NeverPlayedPlayerMakesNoEngineCall)
     for (const char *name : {"mpv_create", "mpv_initialize", "mpv_terminate_destroy",
                              "mpv_set_option", "mpv_set_option_string", "mpv_command"}) {
         EXPECT_EQ(calls(name), 0) << name;
+    }
+}
+
+// The engine answers a synchronous call only once its core is free, and the
+// core may be busy for a long while: a file that will not open, a video output
+// starting, a stream that stalls. No timing shows that wait reliably; the
+// stand-in counts the calls instead. Once the engine runs, nothing the window
+// does while a file plays or loads may call an entry point that waits for the
+// core: each operation below goes out asynchronously or answers from what the
+// engine has reported.
+TEST_F(PlayerLibraryTest, PlaybackNeverWaitsForTheEngine)
+{
+    const QString file = fakeEngine("fake_mpv_full");
+    useLibrary(file);
+    MpvPlayer player;
+    player.play(QStringLiteral("clip.mkv")); // the engine's set-up may wait
+    ASSERT_TRUE(player.isInitialized());
+    const FakeEngineCalls calls(file);
+    ASSERT_TRUE(calls.isValid());
+    const char *const waitingCalls[] = {
+        "mpv_command",        "mpv_command_node",        "mpv_command_ret",
+        "mpv_command_string", "mpv_set_property",        "mpv_set_property_string",
+        "mpv_get_property",   "mpv_get_property_string", "mpv_get_property_osd_string",
+        "mpv_set_option",     "mpv_set_option_string",   "mpv_wait_async_requests"};
+    const struct {
+        const char *what;
+        std::function<void(MpvPlayer &)> run;
+    } operations[] = {
+        {"play another file", [](MpvPlayer &p) { p.play(QStringLiteral("next.mkv"), 1500); }},
+        {"pause and resume",
+         [](MpvPlayer &p) {
+             p.pause();
+             p.resume(false);
+             p.setPaused(true);
+             p.resume(true);
+         }},
+        {"seek",
+         [](MpvPlayer &p) {
+             p.setPositionMs(5000);
+             p.seek(-1000, false);
+         }},
+        {"volume and speed",
+         [](MpvPlayer &p) {
+             p.setVolume(40);
+             p.setSpeed(150);
+         }},
+        {"A-B loop", [](MpvPlayer &p) { p.setAbLoop(1000, 2000, 0); }},
+        {"track change", [](MpvPlayer &p) { p.selectTrack(TrackKind::Audio, 2); }},
+        {"subtitle file", [](MpvPlayer &p) { p.addTrack(TrackKind::Subtitle, "subs.srt"); }},
+        {"screenshot",
+         [](MpvPlayer &p) {
+             p.takeScreenshot(QStringLiteral("shot.png"), ScreenshotMode::VideoOnly);
+         }},
+        {"filters and zoom",
+         [](MpvPlayer &p) {
+             p.setFilters(FilterPreset::Sharpen);
+             p.setZoom(ZoomPreset::Percent150);
+         }},
+        {"subtitle style",
+         [](MpvPlayer &p) { p.setSubtitleStyle(QStringLiteral("Sans"), 20, Qt::yellow); }},
+        {"text and frame step",
+         [](MpvPlayer &p) {
+             p.showText(QStringLiteral("hello"), 1000);
+             p.stepFrame(true);
+         }},
+        {"what the window reads",
+         [](MpvPlayer &p) {
+             p.updateTrackList();
+             (void)p.positionMs();
+             (void)p.durationMs();
+             (void)p.isPaused();
+             (void)p.volume();
+             (void)p.videoWidth();
+             (void)p.mediaDetails();
+             (void)p.engineVersion();
+         }},
+        {"stop", [](MpvPlayer &p) { p.stop(); }},
+        {"give up the file", [](MpvPlayer &p) { p.unloadFile(); }},
+    };
+    int32_t marker = 0;
+    for (const auto &operation : operations) {
+        SCOPED_TRACE(operation.what);
+        operation.run(player);
+        // The stand-in answers in order: once this reply is in, so are those
+        // of the operation, and whatever the player did on them.
+        QSignalSpy replied(&player, &MpvPlayer::commandReplied);
+        ASSERT_EQ(player.sendCommand({QStringLiteral("ignore")}, ++marker), 0);
+        ASSERT_TRUE(replied.wait(5000));
+        for (const char *name : waitingCalls) {
+            EXPECT_EQ(calls(name), 0) << name;
+        }
     }
 }
 

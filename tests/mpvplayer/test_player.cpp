@@ -177,11 +177,12 @@ TEST_F(PlayerTest, CommandWords)
     EXPECT_EQ(player->sendCommand({}), -4);
     EXPECT_EQ(player->lastError(), before);
     // Numbers and characters become their text.
+    // The player's volume is the engine's report of it.
     EXPECT_EQ(player->sendCommand({QStringLiteral("set"), QStringLiteral("volume"), 42}), 0);
-    EXPECT_EQ(player->volume(), 42);
+    EXPECT_TRUE(waitFor([&] { return player->volume() == 42; })) << int{player->volume()};
     EXPECT_EQ(player->sendCommand({QStringLiteral("set"), QStringLiteral("volume"), QChar('7')}),
               0);
-    EXPECT_EQ(player->volume(), 7);
+    EXPECT_TRUE(waitFor([&] { return player->volume() == 7; })) << int{player->volume()};
 }
 
 TEST_F(PlayerTest, PauseResumeAndStop)
@@ -348,18 +349,22 @@ TEST_F(PlayerTest, SeekSpeedAndVolume)
         uint16_t percent;
         double factor;
     } speeds[] = {{25, 0.25}, {75, 0.75}, {100, 1.0}, {400, 4.0}};
+    // The engine takes the speed when it answers the request.
     for (const auto &speed : speeds) {
         player->setSpeed(speed.percent);
-        EXPECT_DOUBLE_EQ(player->propertyDouble(mpvprop::Speed), speed.factor) << speed.percent;
+        EXPECT_TRUE(waitFor([&] { return player->propertyDouble(mpvprop::Speed) == speed.factor; }))
+            << speed.percent << ": " << player->propertyDouble(mpvprop::Speed);
     }
 
+    // Set here, the volume reads back at once; the engine's report follows.
     player->setVolume(37);
     EXPECT_EQ(player->volume(), 37);
+    EXPECT_TRUE(waitFor([&] { return player->propertyInt64(mpvprop::Volume) == 37; }));
     // The volume reads as its low byte: 256 is 0.
     player->applyOption(QStringLiteral("volume-max=300"));
     player->setPropertyInt64(mpvprop::Volume, 256);
     EXPECT_EQ(player->propertyInt64(mpvprop::Volume), 256);
-    EXPECT_EQ(player->volume(), 0);
+    EXPECT_TRUE(waitFor([&] { return player->volume() == 0; })) << int{player->volume()};
 }
 
 // A file of a few samples in six channels ends almost as it starts: at any
@@ -403,9 +408,14 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
         ASSERT_TRUE(waitFor([&] { return player->positionMs() < 500; }));
 
         player->setAbLoop(1000, 2000, count);
-        EXPECT_DOUBLE_EQ(player->propertyDouble("ab-loop-a"), 1.0);
-        EXPECT_DOUBLE_EQ(player->propertyDouble("ab-loop-b"), 2.0);
-        EXPECT_EQ(player->propertyString("ab-loop-count"), QStringLiteral("inf"));
+        // The engine takes the loop when it answers the requests.
+        EXPECT_TRUE(waitFor([&] {
+            return player->propertyDouble("ab-loop-a") == 1.0 &&
+                   player->propertyDouble("ab-loop-b") == 2.0 &&
+                   player->propertyString("ab-loop-count") == QLatin1String("inf");
+        })) << player->propertyString("ab-loop-a").toStdString()
+            << " " << player->propertyString("ab-loop-b").toStdString() << " "
+            << player->propertyString("ab-loop-count").toStdString();
         EXPECT_TRUE(player->isPlaying()) << "a paused player resumes for the loop";
 
         // Playback goes back from B to A twice and never runs on past B.
@@ -429,11 +439,14 @@ TEST_F(PlayerTest, ABLoopKeepsPlaybackBetweenAAndB)
 
     // A positive count is passed on as it is (the engine counts it down).
     player->setAbLoop(1000, 2000, 3);
-    EXPECT_EQ(player->propertyString("ab-loop-count"), QStringLiteral("3"));
+    EXPECT_TRUE(waitFor([&] { return player->propertyString("ab-loop-count") == "3"; }))
+        << player->propertyString("ab-loop-count").toStdString();
 
     player->setAbLoop(0, 0, 7); // clears only
-    EXPECT_EQ(player->propertyString("ab-loop-a"), QStringLiteral("no"));
-    EXPECT_EQ(player->propertyString("ab-loop-b"), QStringLiteral("no"));
+    EXPECT_TRUE(waitFor([&] {
+        return player->propertyString("ab-loop-a") == QLatin1String("no") &&
+               player->propertyString("ab-loop-b") == QLatin1String("no");
+    }));
     EXPECT_NE(player->propertyString("ab-loop-count"), QStringLiteral("7"));
 }
 
@@ -466,10 +479,13 @@ TEST_F(PlayerTest, MediaInformationAndTracks)
     EXPECT_EQ(player->lastError(), 0) << "a command reached the engine";
     player->updateTrackList();
     EXPECT_EQ(player->lastTrackIndex(), 1);
+    QSignalSpy added(player.get(), &MpvPlayer::trackAdded);
     EXPECT_EQ(player->addTrack(TrackKind::Audio, testmedia::audioOnly()), 0);
     EXPECT_EQ(player->lastError(), 0);
-    player->updateTrackList();
-    EXPECT_EQ(player->lastTrackIndex(), 2);
+    // The engine's answer, and then its report of the longer list.
+    ASSERT_TRUE(added.wait(5000));
+    EXPECT_EQ(added.first().at(2).toInt(), 0);
+    EXPECT_TRUE(waitFor([&] { return player->lastTrackIndex() == 2; })) << player->lastTrackIndex();
 }
 
 TEST_F(PlayerTest, StopEngineTwiceIsHarmless)

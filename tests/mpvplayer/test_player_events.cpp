@@ -1,6 +1,7 @@
 // Engine events as the player raises them, against the real engine.
 #include "media.h"
 #include "mpvproperties.h"
+#include "playbackmath.h"
 #include "playerfixture.h"
 
 #include <QStringList>
@@ -82,9 +83,13 @@ TEST_F(PlayerTest, TimeChangesOnlyWhenThePositionMoves)
     QObject::connect(player.get(), &MpvPlayer::positionChanged,
                      [&](qint64 positionMs) { reported << positionMs; });
     // Settled: the engine has shown the picture after the load or seek, and
-    // the ticks have reported where it stands.
+    // the ticks have reported where it stands (by its own word: the player's
+    // position is the engine's report, which may still be on its way).
     const auto settled = [&] {
-        return restarts > 0 && !reported.isEmpty() && reported.last() == player->positionMs();
+        return restarts > 0 && !reported.isEmpty() &&
+               reported.last() ==
+                   playbackmath::secondsToMs(player->propertyDouble(mpvprop::TimePos)) &&
+               reported.last() == player->positionMs();
     };
     countRestarts();
     player->setAutoStartPlayback(false);
@@ -149,13 +154,14 @@ TEST_F(PlayerTest, TrackListOfARealFile)
     EXPECT_TRUE(tracks[1].selected);
     EXPECT_FALSE(tracks[2].selected);
 
-    // Selecting by index writes the engine's selection; the list itself waits
-    // for the next refresh.
+    // Selecting by index writes the engine's selection; the list changes with
+    // the engine's report, not before.
+    const int64_t chosen = tracks[2].id;
     player->selectTrackByIndex(2);
-    EXPECT_EQ(player->propertyInt64(mpvprop::AudioId), tracks[2].id);
     EXPECT_TRUE(player->trackList()[1].selected);
-    player->updateTrackList();
-    EXPECT_TRUE(player->trackList()[2].selected);
+    EXPECT_TRUE(waitFor([&] { return player->propertyInt64(mpvprop::AudioId) == chosen; }));
+    // ... and the engine's report of the list follows.
+    EXPECT_TRUE(waitFor([&] { return player->trackList()[2].selected; }));
 
     player->sendCommand({QStringLiteral("quit")});
     ASSERT_TRUE(waitFor([&] { return !player->isInitialized(); }));

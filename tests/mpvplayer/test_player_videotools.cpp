@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -75,6 +76,40 @@ protected:
             .toStdString();
     }
 
+    // The engine's answer to a chain: what setFilters answered when the
+    // request could not go out, else the code filtersApplied carries.
+    int32_t filtersAnswer(FilterPresets presets)
+    {
+        QSignalSpy applied(player.get(), &MpvPlayer::filtersApplied);
+        const int32_t sent = player->setFilters(presets);
+        if (sent != 0 || !player->isInitialized()) {
+            return sent;
+        }
+        if (!applied.wait(10000)) {
+            return NoAnswer;
+        }
+        return applied.first().at(1).toInt();
+    }
+
+    // The same for a screenshot: the immediate answer, or screenshotTaken's
+    // code for that file.
+    int32_t screenshotAnswer(const QString &file, ScreenshotMode mode)
+    {
+        QSignalSpy taken(player.get(), &MpvPlayer::screenshotTaken);
+        const int32_t sent = player->takeScreenshot(file, mode);
+        if (sent != 0) {
+            return sent;
+        }
+        if (!taken.wait(10000)) {
+            return NoAnswer;
+        }
+        EXPECT_EQ(taken.first().at(0).toString(), file);
+        return taken.first().at(1).toInt();
+    }
+
+    // No code of the engine's: its answer never came.
+    static constexpr int32_t NoAnswer = 1;
+
     QTemporaryDir directory;
 
 private:
@@ -110,7 +145,7 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
         const auto &preset = videofilters::presets[static_cast<size_t>(bit)];
         const QString label = QStringLiteral("bit %1 (%2)").arg(bit).arg(preset.name);
         errors.clear();
-        const int32_t answer = player->setFilters(FilterPresets::fromInt(uint32_t{1} << bit));
+        const int32_t answer = filtersAnswer(FilterPresets::fromInt(uint32_t{1} << bit));
         if (answer != 0) {
             // Reported by name: a preset this engine build lacks is a finding.
             refused << QStringLiteral("%1: %2").arg(label).arg(answer);
@@ -121,8 +156,7 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
         EXPECT_TRUE(framesKeepComing(0.3))
             << label.toStdString() << " stopped the video: " << playbackState();
         const QString shot = directory.filePath(QStringLiteral("bit%1.png").arg(bit));
-        EXPECT_EQ(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), 0)
-            << label.toStdString();
+        EXPECT_EQ(screenshotAnswer(shot, ScreenshotMode::VideoOnly), 0) << label.toStdString();
         EXPECT_FALSE(QImage(shot).isNull()) << label.toStdString() << " left no frame to save";
         EXPECT_TRUE(errors.isEmpty())
             << label.toStdString() << ": " << errors.join(QStringLiteral("; ")).toStdString();
@@ -134,16 +168,16 @@ TEST_F(VideoToolsTest, EveryPresetAloneIsTakenAndFramesStillPass)
 TEST_F(VideoToolsTest, ChainIsReplacedWholeAndMaskZeroEmptiesIt)
 {
     playAndWait(longRedClip());
-    ASSERT_EQ(player->setFilters(FilterPreset::Sharpen | FilterPreset::Vintage), 0);
+    ASSERT_EQ(filtersAnswer(FilterPreset::Sharpen | FilterPreset::Vintage), 0);
     EXPECT_EQ(engineFilterNames(), QStringList({"convolution", "curves"}));
-    ASSERT_EQ(player->setFilters(FilterPreset::SmartBlur), 0);
+    ASSERT_EQ(filtersAnswer(FilterPreset::SmartBlur), 0);
     EXPECT_EQ(engineFilterNames(), QStringList({"smartblur"}));
     // Bits above 15 select nothing.
-    ASSERT_EQ(player->setFilters(FilterPresets::fromInt(0x10000)), 0);
+    ASSERT_EQ(filtersAnswer(FilterPresets::fromInt(0x10000)), 0);
     EXPECT_EQ(engineFilterNames(), QStringList());
     EXPECT_EQ(player->filters().toInt(), 0u);
-    ASSERT_EQ(player->setFilters(FilterPreset::HorizontalFlip | FilterPreset::VerticalFlip), 0);
-    ASSERT_EQ(player->setFilters({}), 0);
+    ASSERT_EQ(filtersAnswer(FilterPreset::HorizontalFlip | FilterPreset::VerticalFlip), 0);
+    ASSERT_EQ(filtersAnswer({}), 0);
     EXPECT_EQ(engineFilterNames(), QStringList());
     EXPECT_TRUE(framesKeepComing(0.3)) << playbackState();
 }
@@ -189,7 +223,7 @@ TEST_P(ScreenshotTest, WritesAPngOfTheVideo)
     for (const auto &item : modes) {
         const QString shot =
             directory.filePath(QStringLiteral("mode%1.png").arg(static_cast<int>(item.mode)));
-        const int32_t answer = player->takeScreenshot(shot, item.mode);
+        const int32_t answer = screenshotAnswer(shot, item.mode);
         EXPECT_EQ(player->lastError(), answer) << item.what;
         if (!item.written) {
             EXPECT_LT(answer, 0) << item.what;
@@ -222,15 +256,15 @@ TEST_F(VideoToolsTest, ScreenshotFailuresAreAnswered)
     EXPECT_EQ(player->lastError(), -3);
 
     playAndWait(audio);
-    EXPECT_LT(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), 0) << "no video";
+    EXPECT_LT(screenshotAnswer(shot, ScreenshotMode::VideoOnly), 0) << "no video";
     EXPECT_FALSE(QFile::exists(shot));
 
     playAndWait(red);
     ASSERT_TRUE(waitFor([&] { return player->propertyFlag("vo-configured"); })) << playbackState();
     const QString missing = directory.filePath(QStringLiteral("missing/shot.png"));
-    EXPECT_LT(player->takeScreenshot(missing, ScreenshotMode::VideoOnly), 0) << "folder missing";
+    EXPECT_LT(screenshotAnswer(missing, ScreenshotMode::VideoOnly), 0) << "folder missing";
     EXPECT_FALSE(QFile::exists(missing));
     // The frame was there: the folder alone made the shot fail.
-    EXPECT_EQ(player->takeScreenshot(shot, ScreenshotMode::VideoOnly), 0);
+    EXPECT_EQ(screenshotAnswer(shot, ScreenshotMode::VideoOnly), 0);
     EXPECT_TRUE(isPng(shot));
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -264,6 +265,8 @@ public:
     // Shoots the video where the configured location rule says and tells
     // where it went, or why not.
     void takeScreenshot();
+    void showScreenshotResult(const QString &path, int32_t code);
+    void showSubtitleRefusal(const QString &path);
     // Copies the playing file to a place the user chooses.
     void saveCopyAs();
     // Says something to the user over the video, without a box to dismiss.
@@ -282,6 +285,8 @@ private:
     void createPresetItems();
     void connectVideoTools();
     void toggleFilter(FilterPreset preset, const QString &caption);
+    void showFilterRefusal(const QString &caption, int32_t code);
+    void noteFilterRefused(FilterPreset preset, int32_t code);
     void updateFilterChecks(FilterPresets presets);
     QString askScreenshotFile(const QString &proposedName);
     void prepareFileDialog(QFileDialog &dialog) const;
@@ -293,6 +298,8 @@ private:
     videotools::FileCopier *m_fileCopier = nullptr;
     QPointer<QProgressDialog> m_copyProgress;
     QString m_lastNotice;
+    // Shots the engine has been asked for and not yet answered.
+    QSet<QString> m_shotsWriting;
     // Why config.ini was not read and where it goes at the close, told once
     // the window shows; empty when it was read.
     QString m_configNotice;

@@ -34,6 +34,12 @@ void MainWindow::connectTracksAndDialogs()
         }
     });
     connect(m_loadSubtitleAction, &QAction::triggered, this, &MainWindow::loadSubtitleFile);
+    connect(m_player, &MpvPlayer::trackAdded, this,
+            [this](TrackKind kind, const QString &path, int code) {
+                if (kind == TrackKind::Subtitle && code < 0) {
+                    showSubtitleRefusal(path);
+                }
+            });
 
     m_chooseSubtitleFile = [this] {
         return QFileDialog::getOpenFileName(this, tr("Load subtitles"));
@@ -58,9 +64,15 @@ void MainWindow::loadSubtitleFile()
     }
     // The engine selects a subtitle file it accepts, and the menus list it
     // when the engine reports the switch. A file it refuses changes nothing,
-    // so say so over the picture, where the user is looking.
+    // so say so over the picture, where the user is looking: at once when the
+    // request cannot go out, else when the engine answers (trackAdded).
     if (m_player->addTrack(TrackKind::Subtitle, path) < 0) {
-        m_player->showText(tr("Not a subtitle file: %1").arg(QFileInfo(path).fileName()),
-                           RefusalShownMs);
+        showSubtitleRefusal(path);
     }
+}
+
+void MainWindow::showSubtitleRefusal(const QString &path)
+{
+    m_player->showText(tr("Not a subtitle file: %1").arg(QFileInfo(path).fileName()),
+                       RefusalShownMs);
 }

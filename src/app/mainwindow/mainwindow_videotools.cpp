@@ -79,6 +79,8 @@ void MainWindow::connectVideoTools()
 {
     // The S key and the context menu's item trigger this one.
     connect(m_screenshotAction, &QAction::triggered, this, &MainWindow::takeScreenshot);
+    connect(m_player, &MpvPlayer::screenshotTaken, this, &MainWindow::showScreenshotResult);
+    connect(m_controller, &PlaybackController::filterRefused, this, &MainWindow::noteFilterRefused);
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveCopyAs);
 
     m_fileCopier = new videotools::FileCopier(this);
@@ -114,9 +116,7 @@ int MainWindow::runFileDialog(QFileDialog &dialog)
 void MainWindow::toggleFilter(FilterPreset preset, const QString &caption)
 {
     if (const int32_t code = m_controller->toggleFilter(preset); code != 0) {
-        showNotice(tr("%1 is not available: this engine refused its filter (error %2)")
-                       .arg(QString(caption).remove(u'&'))
-                       .arg(code));
+        showFilterRefusal(caption, code);
     } else {
         const QString name = QString(caption).remove(u'&');
         showFeedback((m_controller->filters() & preset) != 0 ? tr("%1 on").arg(name)
@@ -124,6 +124,26 @@ void MainWindow::toggleFilter(FilterPreset preset, const QString &caption)
     }
     // The item checked itself when chosen; a refused one takes that back.
     updateFilterChecks(m_controller->filters());
+}
+
+void MainWindow::showFilterRefusal(const QString &caption, int32_t code)
+{
+    showNotice(tr("%1 is not available: this engine refused its filter (error %2)")
+                   .arg(QString(caption).remove(u'&'))
+                   .arg(code));
+}
+
+void MainWindow::noteFilterRefused(FilterPreset preset, int32_t code)
+{
+    // The engine answered after the item was ticked: the controller has taken
+    // the preset back, and the ticks follow it (filtersChanged).
+    for (const auto &filter : FilterItems) {
+        if (filter.preset == preset) {
+            const QAction *item = m_filtersMenu->findChild<QAction *>(QLatin1String(filter.name));
+            showFilterRefusal(item ? item->text() : QLatin1String(filter.caption), code);
+            return;
+        }
+    }
 }
 
 void MainWindow::updateFilterChecks(FilterPresets presets)
@@ -140,7 +160,7 @@ void MainWindow::takeScreenshot()
     // Read at each shot: the dialog hands a change back as it is made.
     const AppConfig &config = m_settings->values();
     const videotools::ScreenshotTarget target = videotools::screenshotTargetNow(
-        config.screenshotLocation, config.screenshotPath, m_player->fileName());
+        config.screenshotLocation, config.screenshotPath, m_player->fileName(), m_shotsWriting);
     QString path = target.path;
     switch (target.action) {
     case videotools::ScreenshotTarget::Action::Refuse:
@@ -155,7 +175,18 @@ void MainWindow::takeScreenshot()
     case videotools::ScreenshotTarget::Action::Save:
         break;
     }
-    const int32_t code = m_player->takeScreenshot(path, ScreenshotMode::VideoOnly);
+    // Sent, the shot is reported when the engine answers (showScreenshotResult);
+    // until then its name is taken for the next shot.
+    if (const int32_t code = m_player->takeScreenshot(path, ScreenshotMode::VideoOnly); code != 0) {
+        showScreenshotResult(path, code);
+    } else {
+        m_shotsWriting.insert(path);
+    }
+}
+
+void MainWindow::showScreenshotResult(const QString &path, int32_t code)
+{
+    m_shotsWriting.remove(path);
     showNotice(videotools::screenshotResultText(path, code, m_player->videoWidth() > 0));
 }
 

@@ -28,6 +28,8 @@ PlaybackController::PlaybackController(MpvPlayer *player, PlaylistModel *playlis
     connect(player, &MpvPlayer::fileLoaded, this, &PlaybackController::noteLoaded);
     connect(player, &MpvPlayer::fileEnded, this, &PlaybackController::noteFileEnd);
     connect(player, &MpvPlayer::playbackFailed, this, &PlaybackController::noteFailure);
+    connect(player, &MpvPlayer::filtersApplied, this,
+            [this](FilterPresets, int errorCode) { noteFiltersApplied(errorCode); });
 }
 
 void PlaybackController::play()

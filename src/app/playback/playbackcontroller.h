@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mpvplayer/playertypes.h>
 
@@ -123,8 +124,11 @@ public:
 
     // --- Picture (playbackcontroller_picture.cpp).
 
-    // Turns one preset of the video filter chain on or off. Answers the
-    // engine's code: 0 done, anything else refused and nothing changed.
+    // Turns one preset of the video filter chain on or off, at once in
+    // filters(). Answers 0 when the request went out (or is kept for the
+    // engine's start), anything else when it could not and nothing changed;
+    // a chain the engine refuses later takes the preset back and raises
+    // filterRefused.
     int32_t toggleFilter(FilterPreset preset);
     FilterPresets filters() const { return m_filters; }
     // Zooms the video to percent of its fitted size (100, 125, 150, 200).
@@ -159,6 +163,9 @@ signals:
     void mutedChanged(bool muted);
     void speedChanged(uint16_t percent);
     void filtersChanged(FilterPresets presets);
+    // The engine refused the chain with preset toggled (its code): the
+    // preset is back as it was.
+    void filterRefused(FilterPreset preset, int32_t code);
     void zoomChanged(int percent);
 
 private:
@@ -173,6 +180,7 @@ private:
     void noteSeek(int32_t ms);
     void noteVideo();
     void setHasVideo(bool hasVideo);
+    void noteFiltersApplied(int errorCode);
 
     QPointer<MpvPlayer> m_player;
     QPointer<PlaylistModel> m_playlist;
@@ -193,5 +201,8 @@ private:
     uint8_t m_volumeBeforeMute = 0;
     uint16_t m_speed = 100;
     FilterPresets m_filters;
+    // The presets toggled while the engine runs, oldest first, until it
+    // answers for the chain each of them asked for.
+    std::deque<FilterPreset> m_filterToggles;
     int m_zoom = 100;
 };

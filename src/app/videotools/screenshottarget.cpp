@@ -80,7 +80,8 @@ ScreenshotTarget screenshotTarget(const ScreenshotRequest &request, const PathEx
     return {ScreenshotTarget::Action::Save, path, QString()};
 }
 
-ScreenshotTarget screenshotTargetNow(int mode, const QString &directory, const QString &currentFile)
+ScreenshotTarget screenshotTargetNow(int mode, const QString &directory, const QString &currentFile,
+                                     const QSet<QString> &writing)
 {
     ScreenshotRequest request;
     request.now = QDateTime::currentDateTime();
@@ -93,7 +94,9 @@ ScreenshotTarget screenshotTargetNow(int mode, const QString &directory, const Q
         // A fresh account may have no pictures folder yet.
         QDir().mkpath(request.picturesDirectory);
     }
-    return screenshotTarget(request, [](const QString &path) { return QFileInfo::exists(path); });
+    return screenshotTarget(request, [&writing](const QString &path) {
+        return writing.contains(path) || QFileInfo::exists(path);
+    });
 }
 
 QString screenshotResultText(const QString &path, int32_t engineCode, bool hasVideo)

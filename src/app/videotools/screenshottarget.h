@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -41,9 +42,10 @@ QString screenshotFileName(const QDateTime &now);
 ScreenshotTarget screenshotTarget(const ScreenshotRequest &request, const PathExists &exists);
 
 // The rule with the clock, the file system and the user's pictures folder,
-// which is made when a stream's shot needs it.
-ScreenshotTarget screenshotTargetNow(int mode, const QString &directory,
-                                     const QString &currentFile);
+// which is made when a stream's shot needs it. `writing` names the shots the
+// engine has been asked for and not yet written: their names are taken too.
+ScreenshotTarget screenshotTargetNow(int mode, const QString &directory, const QString &currentFile,
+                                     const QSet<QString> &writing = {});
 
 // The text to show over the video once the engine answered for `path`.
 QString screenshotResultText(const QString &path, int32_t engineCode, bool hasVideo);

@@ -357,7 +357,10 @@ TEST_F(ControlsTest, SeekButtonsAndSpeedMenu)
                   ->mapToGlobal(QPoint(0, control<QToolButton>(form, "SpeedButton5")->height())));
     control<QMenu>(form, "PopupMenu1")->actions().at(1)->trigger(); // "0.5x"
     control<QMenu>(form, "PopupMenu1")->hide();
-    EXPECT_DOUBLE_EQ(form->player()->propertyDouble(mpvprop::Speed), 0.5);
+    // The engine takes the speed when it answers the request.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->player()->propertyDouble(mpvprop::Speed) == 0.5; }, 10000))
+        << form->player()->propertyDouble(mpvprop::Speed);
 }
 
 TEST_F(ControlsTest, PointerAndKeysOverThePlayingVideoReachTheWindow)

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <atomic>
+#include <functional>
 #include <mpvplayer/mpvplayer.h>
 
 namespace {
@@ -225,7 +226,9 @@ TEST_F(VideoToolsWindowTest, FilterTicksCombineInAscendingBitOrder)
             item(step.item)->trigger();
             const std::string at = std::string(step.item) + " to " + std::to_string(step.mask);
             EXPECT_EQ(form->controller()->filters().toInt(), step.mask) << at;
-            EXPECT_EQ(engineChain(), step.chain) << at;
+            // The engine takes the chain when it answers the request.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return engineChain() == step.chain; }, 10000))
+                << at << ": " << engineChain().join(u',').toStdString();
             for (size_t i = 0; i < std::size(filterItems); ++i) {
                 EXPECT_EQ(item(filterItems[i])->isChecked(), (step.mask & bits[i]) != 0)
                     << at << ": " << filterItems[i];
@@ -253,7 +256,9 @@ TEST_F(VideoToolsWindowTest, ZoomItemsSetTheEnginesZoom)
                  {"MenuItem35", 0.5}, {"MenuItem36", 1.0}, {"MenuItem33", 0.0}};
     for (const auto &step : steps) {
         item(step.item)->trigger();
-        EXPECT_DOUBLE_EQ(form->player()->propertyDouble("video-zoom"), step.zoom) << step.item;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form->player()->propertyDouble("video-zoom") == step.zoom; }, 10000))
+            << step.item << ": " << form->player()->propertyDouble("video-zoom");
         EXPECT_FALSE(item(step.item)->isChecked()) << step.item;
     }
 }
@@ -290,6 +295,7 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
             answers.push_back({item.answer});
         }
         const QDateTime from = QDateTime::currentDateTime();
+        const qsizetype noticesBefore = notices.size();
         switch (item.trigger) {
         case Trigger::Menu:
             control<QAction>(form, "MenuItem22")->trigger();
@@ -302,6 +308,9 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
             break;
         }
         const QDateTime to = QDateTime::currentDateTime();
+        // The shot is told when the engine answers.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() > noticesBefore; }, 10000))
+            << item.what;
         QStringList added = entries(item.folder);
         for (const QString &name : before) {
             added.removeOne(name);
@@ -346,6 +355,61 @@ TEST_F(VideoToolsWindowTest, ScreenshotGoesWhereTheLocationSays)
     EXPECT_EQ(notices.size(), noticesBefore);
 }
 
+// A seek, a track change and a screenshot go to the engine as requests and
+// come back as its answers and reports. Nothing of them is shown before the
+// window has heard back (the call itself never waits for the engine), and
+// each then reaches what the window shows: the position, the track's tick, the
+// shot's message.
+TEST_F(VideoToolsWindowTest, EngineAnswersReachTheWindow)
+{
+    playAndWait(testmedia::sixTracks());
+    waitForVideo();
+    // A folder nothing can be written into, whoever runs the test: the
+    // engine itself finds that out, and answers so.
+    const QString unwritable = QStringLiteral("/proc/");
+    setLocation(2, unwritable);
+    QMenu *audioMenu = control<QMenu>(form, "MenuItem6");
+    const auto checkedAudio = [&] {
+        QStringList checked;
+        for (const QAction *action : audioMenu->actions()) {
+            if (action->isChecked()) {
+                checked << action->text();
+            }
+        }
+        return checked;
+    };
+    ASSERT_EQ(checkedAudio(), QStringList{QStringLiteral("Stereo mix")});
+    QAction *secondAudio = audioMenu->actions().value(1);
+    ASSERT_NE(secondAudio, nullptr);
+    QSignalSpy seeked(form->controller(), &PlaybackController::seeked);
+
+    const struct {
+        const char *what;
+        std::function<void()> ask;
+        std::function<bool()> shown;
+    } requests[] = {
+        {"seek", [&] { form->controller()->seek(4000); },
+         [&] { return !seeked.isEmpty() && seeked.last().at(0).toInt() == 4000; }},
+        {"track change", [&] { secondAudio->trigger(); },
+         [&] { return checkedAudio() == QStringList{secondAudio->text()}; }},
+        {"screenshot", [&] { control<QAction>(form, "MenuItem22")->trigger(); },
+         [&] {
+             return lastNotice().startsWith(QLatin1String("Screenshot failed: could not write ") +
+                                            unwritable);
+         }},
+    };
+    for (const auto &request : requests) {
+        SCOPED_TRACE(request.what);
+        request.ask();
+        EXPECT_FALSE(request.shown())
+            << "shown before the engine answered: " << notices.join(u'|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(request.shown, 10000)) << lastNotice().toStdString();
+    }
+    // What the engine itself now says.
+    EXPECT_NEAR(form->player()->propertyDouble("time-pos"), 4.0, 0.5);
+    EXPECT_EQ(form->player()->propertyString("aid"), QStringLiteral("2"));
+}
+
 TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
 {
     playRedCopy();
@@ -364,6 +428,7 @@ TEST_F(VideoToolsWindowTest, ShotsInTheSameSecondKeepEachOther)
     control<QAction>(form, "MenuItem22")->trigger();
     control<QAction>(form, "MenuItem22")->trigger();
     control<QAction>(form, "MenuItem22")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 3; }, 10000)) << notices.size();
     QStringList added = entries(shots);
     for (const QString &name : taken) {
         EXPECT_EQ(readFileBytes(QDir(shots).filePath(name)), name.toUtf8()) << name.toStdString();
@@ -396,7 +461,9 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
     playAndWait(audio);
     setLocation(2, folder.path());
     control<QAction>(form, "MenuItem22")->trigger();
-    EXPECT_TRUE(lastNotice().contains(QLatin1String("no video"))) << lastNotice().toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return lastNotice().contains(QLatin1String("no video")); }, 10000))
+        << lastNotice().toStdString();
     EXPECT_TRUE(entries(folder.path()).isEmpty());
 
     playRedCopy();
@@ -406,6 +473,7 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
     setLocation(2, missing);
     notices.clear();
     control<QAction>(form, "MenuItem22")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 10000));
     EXPECT_FALSE(QFileInfo::exists(missing));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(lastNotice().contains(QDir::toNativeSeparators(missing)) &&
@@ -418,7 +486,9 @@ TEST_F(VideoToolsWindowTest, FailedShotsSayWhy)
     const QString blocker = folder.filePath(QStringLiteral("blocker"));
     ASSERT_TRUE(writeFileBytes(blocker, "not a folder"));
     setLocation(2, blocker);
+    notices.clear();
     control<QAction>(form, "MenuItem22")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 10000));
     EXPECT_EQ(readFileBytes(blocker), QByteArray("not a folder"));
     EXPECT_TRUE(lastNotice().contains(QLatin1String("failed")) &&
                 lastNotice().contains(QDir::toNativeSeparators(blocker)))
@@ -449,6 +519,7 @@ TEST_F(VideoToolsWindowTest, StreamShotGoesToThePicturesFolder)
     waitForVideo();
     setLocation(0, QString());
     control<QAction>(form, "MenuItem22")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 10000));
     const QStringList added = entries(pictures);
     ASSERT_EQ(added.size(), 1) << lastNotice().toStdString();
     EXPECT_TRUE(ShotName.match(added.first()).hasMatch()) << added.first().toStdString();
@@ -694,6 +765,8 @@ TEST_F(RefusingEngineTest, RefusedFilterIsToldAndLeftUnticked)
     form->controller()->playFile(folder.filePath(QStringLiteral("any.mkv")));
     ASSERT_TRUE(form->player()->isInitialized());
     item("MenuItem29")->trigger();
+    // The engine's refusal comes as its answer, and takes the tick back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 10000));
     EXPECT_EQ(form->controller()->filters().toInt(), 0u);
     EXPECT_FALSE(item("MenuItem29")->isChecked());
     ASSERT_EQ(notices.size(), 1);

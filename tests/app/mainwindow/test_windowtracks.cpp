@@ -124,8 +124,15 @@ TEST_F(WindowTracksTest, ChoosingItemsSwitchesTheEnginesTracksAndMovesTheMarks)
         QAction *action = item(choice.menu, QLatin1String(choice.item));
         ASSERT_NE(action, nullptr);
         action->trigger();
-        EXPECT_EQ(engine("aid"), QLatin1String(choice.aid)) << choice.item;
-        EXPECT_EQ(engine("sid"), QLatin1String(choice.sid)) << choice.item;
+        // The engine switches when it takes the request.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return engine("aid") == QLatin1String(choice.aid) &&
+                       engine("sid") == QLatin1String(choice.sid);
+            },
+            10000))
+            << choice.item << ": " << engine("aid").toStdString() << " "
+            << engine("sid").toStdString();
         EXPECT_TRUE(checksBecome(choice.audioMark, choice.subtitleMark))
             << choice.item << ": " << marks();
     }
@@ -171,8 +178,10 @@ TEST_F(WindowTracksTest, ALoadedSubtitleFileIsListedAndChecked)
     const QString external = testmedia::subtitleFile(QStringLiteral("added by hand"));
     form->setSubtitleFileChooser([external] { return external; });
     control<QAction>(form, "MenuItem7")->trigger();
-    // The engine numbers the added track after the file's three and selects it.
-    EXPECT_EQ(engine("sid"), QStringLiteral("4"));
+    // The engine numbers the added track after the file's three and selects
+    // it, once it has taken the request.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine("sid") == "4"; }, 10000))
+        << engine("sid").toStdString();
     EXPECT_EQ(engine("current-tracks/sub/external-filename"), external);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return texts(control<QMenu>(form, "MenuItem5")).size() == 7; }, 10000))

@@ -122,12 +122,15 @@ TEST_F(TrackMenusTest, ChoosingAnItemSwitchesTheEngineAndTheMark)
 
     item(audioMenu, QStringLiteral("fra"))->trigger();
     item(subtitleMenu, QStringLiteral("English"))->trigger();
-    EXPECT_EQ(engine("aid"), QStringLiteral("2"));
-    EXPECT_EQ(engine("sid"), QStringLiteral("1"));
+    // The engine switches when it takes the requests.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return engine("aid") == "2" && engine("sid") == "1"; }, 10000))
+        << engine("aid").toStdString() << " " << engine("sid").toStdString();
     EXPECT_TRUE(checksBecome({"fra"}, {"English"}));
 
     item(subtitleMenu, QStringLiteral("None"))->trigger();
-    EXPECT_EQ(engine("sid"), QStringLiteral("no"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine("sid") == "no"; }, 10000))
+        << engine("sid").toStdString();
     EXPECT_TRUE(checksBecome({"fra"}, {"None"}));
 
     // A key press reaches the engine without the menus: the marks follow,
@@ -145,8 +148,9 @@ TEST_F(TrackMenusTest, AnAddedSubtitleFileAppearsChecked)
     ASSERT_TRUE(checksBecome({"Stereo mix"}, {"deu"}));
     const QString external = testmedia::subtitleFile(QStringLiteral("added by hand"));
     ASSERT_EQ(player->addTrack(TrackKind::Subtitle, external), 0);
-    // "sub-add" selects what it adds, as the engine says.
-    EXPECT_EQ(engine("sid"), QStringLiteral("4"));
+    // "sub-add" selects what it adds, as the engine says once it has it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine("sid") == "4"; }, 10000))
+        << engine("sid").toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return subtitleMenu.actions().size() == 7; }, 10000))
         << texts(subtitleMenu).join(',').toStdString();
     const QString name = subtitleMenu.actions().last()->text();

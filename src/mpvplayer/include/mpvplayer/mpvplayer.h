@@ -6,9 +6,11 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mpvplayer/playertypes.h>
 #include <mpvplayer/tracklist.h>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -288,6 +290,16 @@ signals:
     void getReplied(int requestId, int errorCode, const QVariant &value);
     void setReplied(int requestId, int errorCode);
     void commandReplied(int requestId, int errorCode);
+    // The engine's answer to takeScreenshot: errorCode 0 means the file was
+    // written, a negative code (libmpv's own) that it was not.
+    void screenshotTaken(const QString &file, int errorCode);
+    // The engine's answer to addTrack: 0 when it took the file and selected
+    // the track, negative (libmpv's own code) when it refused the file.
+    void trackAdded(TrackKind kind, const QString &file, int errorCode);
+    // The engine's answer to setFilters: 0 when the chain of presets is in
+    // place, negative (libmpv's own code) when it was refused and the chain
+    // before it stays.
+    void filtersApplied(FilterPresets presets, int errorCode);
     // Pointer moves over the video area, in the panel's coordinates.
     void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
     // The engine switched its audio or subtitle track (its own choice at
@@ -314,11 +326,7 @@ private:
     // reason and error are the engine's own numbers.
     void noteFileEnd(int64_t playlistEntryId, int32_t reason, int32_t error);
     void noteLogMessage(const char *prefix, int32_t level, const char *text);
-    // At the end of the file: whether it opened but nothing of it could be
-    // played, which then fails it.
-    bool failIfNothingPlayed();
     void failUnplayableEntry();
-    bool decodedAnything() const;
     void notePlayingMayHaveChanged();
     QString errorText(int error) const;
     static void wakeupCallback(void *context);
@@ -329,6 +337,35 @@ private:
     template <typename T>
     void writeProperty(const char *name, int32_t format, T value, int32_t asyncId);
     template <typename Signal> bool isConnected(Signal signal) const;
+
+    // The player's own requests go out asynchronously, so that the main
+    // thread never waits for the engine's core; done runs on the main thread
+    // with the engine's code and, for a read, the engine's property record
+    // (null for writes and commands, and for reads that failed). Each answers
+    // at once with the code of sending: 0, or the engine's refusal (then done
+    // never runs), -3 while not running.
+    using ReplyHandler = std::function<void(int32_t error, const void *property)>;
+    int32_t requestCommand(const MpvCommand &words, ReplyHandler done = {});
+    int32_t requestRead(const char *name, int32_t format, ReplyHandler done);
+    int32_t requestWrite(const char *name, int32_t format, const void *value,
+                         ReplyHandler done = {});
+    // Sets an option of the running engine from "name=value".
+    int32_t requestOption(const QString &option, ReplyHandler done = {});
+    // Answers one of those requests; false for an id that is not the player's.
+    bool answerOwnRequest(uint64_t id, int32_t error, const void *property);
+    // Reads the properties again and then runs then, unless another file has
+    // been given to play meanwhile.
+    void refreshThen(std::vector<std::pair<const char *, int32_t>> properties,
+                     std::function<void()> then);
+    // Keeps what a report or a read says of a value the window reads.
+    void noteReportedValue(const char *name, int32_t format, const void *value);
+    // A seek's target stops standing in for the engine's reported position.
+    void releasePosition();
+    // Whether reports of the property wait for a write of the player's own.
+    bool isHeld(const char *name) const;
+    // The file reached its end: decides whether anything of it played.
+    void noteEndReached();
+    void finishAtEnd();
 
     friend struct MpvPlayerTestAccess;
     // The engine's handle and the thread that reads its events, while it runs.
