@@ -634,6 +634,18 @@
         <source>%1 Video (*%1)</source>
         <translation>%1-Video (*%1)</translation>
     </message>
+    <message>
+        <source>Remember position</source>
+        <translation>Position merken</translation>
+    </message>
+    <message>
+        <source>Resumed at %1 — Home to start over</source>
+        <translation>Fortgesetzt bei %1 — Pos1 beginnt von vorn</translation>
+    </message>
+    <message>
+        <source>%1 is not there any more: it was moved, renamed or deleted, or its drive is not connected.</source>
+        <translation>%1 ist nicht mehr vorhanden: Die Datei wurde verschoben, umbenannt oder gelöscht, oder ihr Laufwerk ist nicht angeschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistFile</name>
@@ -662,6 +674,17 @@
     <message>
         <source>Clear Playlist</source>
         <translation>Wiedergabeliste leeren</translation>
+    </message>
+</context>
+<context>
+    <name>RecentMenu</name>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Clear Recent</source>
+        <translation>Liste leeren</translation>
     </message>
 </context>
 <context>
