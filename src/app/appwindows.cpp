@@ -33,7 +33,7 @@ AppWindows createAppWindows(std::unique_ptr<ConfigDialog> configDialog)
     mainWindow->loadConfig();
     // Before the first file starts the engine.
     followVideoOutputs(*mainWindow->player(), settings->section<VideoOutputMemory>(),
-                       probeOpenGl());
+                       probeDisplayOpenGl());
     windows.detailsDialog = std::make_unique<DetailsDialog>();
     windows.urlDialog = std::make_unique<UrlDialog>();
     windows.aboutDialog = std::make_unique<AboutDialog>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <mpvplayer/displayopengl.h>
 #include <mpvplayer/mpvplayer.h>
 #include <optional>
 
@@ -25,24 +26,10 @@ std::optional<RenderMode> chooseRenderMode(const QString &platformName, const QS
 // user; empty when it did.
 QString refusedRenderer(const QString &platformName, const QString &option);
 
-class MpvPlayer;
 class VideoOutputMemory;
-
-// What kind of OpenGL the display gives this program, as far as can be told
-// without drawing.
-enum class OpenGlKind { Unknown, Software, Hardware };
 
 // The kind's name as config.ini keeps it: "software", "hardware", or empty.
 QString openGlKindName(OpenGlKind kind);
-
-// Looks at the X server the application is connected to, in one round trip
-// and without loading any OpenGL library: Mesa draws on the graphics card
-// only through the server's DRI3 or DRI2 extension, and NVIDIA's own driver
-// announces NV-GLX. Without any of them, on a display reached over the
-// network, or with LIBGL_ALWAYS_SOFTWARE set, the OpenGL is a software one.
-// Unknown without an X11 connection (Wayland, Windows). Main thread, after
-// the application object exists.
-OpenGlKind probeOpenGl();
 
 // The engine's own outputs for embedding, in the order the engine tries
 // them. The one that served on the last run on the same kind of OpenGL goes
