@@ -337,9 +337,12 @@ QString redThenBlue()
          QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
 }
 
-// Shown again, the area holds the frame the engine stands on now, not the one
-// it stood on when the window went, nor nothing: here the paused engine was
-// sent elsewhere while nobody could see it, and sends no frame after the return.
+// Shown again, the area holds the frame the engine stands on now. Paused, the
+// engine sends no frame after the return: only the renderer's own redraw can
+// put it there, and the virtual display keeps nothing of a window that was
+// away. Then the same after the paused engine was sent elsewhere while
+// nobody could see it: the frame it stands on is the new one, not the one
+// the window left with.
 TEST_P(HidingTest, ShownAgainTheCurrentFrameIsDrawnAtOnce)
 {
     for (const Hiding hiding : AllHidings) {
@@ -348,6 +351,11 @@ TEST_P(HidingTest, ShownAgainTheCurrentFrameIsDrawnAtOnce)
         player->setPaused(true);
         ASSERT_TRUE(waitFor([&] { return player->isPaused(); }));
         ASSERT_TRUE(waitFor([&] { return redAllOver(*player); })) << "the first frame is not drawn";
+        hide(hiding);
+        show(hiding);
+        EXPECT_TRUE(waitFor([&] { return redAllOver(*player); }, 3000))
+            << "the paused frame is not drawn again";
+
         hide(hiding);
         restarts = 0;
         countRestarts();
