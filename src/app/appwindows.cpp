@@ -1,5 +1,8 @@
 #include "appwindows.h"
 
+#include "renderchoice.h"
+#include "settings/videooutputmemory.h"
+
 AppWindows::AppWindows() = default;
 AppWindows::AppWindows(AppWindows &&) noexcept = default;
 
@@ -28,6 +31,9 @@ AppWindows createAppWindows(std::unique_ptr<ConfigDialog> configDialog)
     QObject::connect(dialog, &ConfigDialog::subtitleStyleChanged, mainWindow,
                      &MainWindow::applySubtitleStyle);
     mainWindow->loadConfig();
+    // Before the first file starts the engine.
+    followVideoOutputs(*mainWindow->player(), settings->section<VideoOutputMemory>(),
+                       probeDisplayOpenGl());
     windows.detailsDialog = std::make_unique<DetailsDialog>();
     windows.urlDialog = std::make_unique<UrlDialog>();
     windows.aboutDialog = std::make_unique<AboutDialog>();

@@ -1,5 +1,7 @@
 #include "renderchoice.h"
 
+#include "settings/videooutputmemory.h"
+
 #include <QCoreApplication>
 
 bool isWayland(const QString &platformName)
@@ -41,4 +43,45 @@ QString refusedRenderer(const QString &platformName, const QString &option)
                             "the video is drawn with OpenGL instead");
     }
     return QString();
+}
+
+namespace {
+
+const QString GpuOutput = QStringLiteral("gpu");
+const QString X11Output = QStringLiteral("x11");
+
+} // namespace
+
+QString openGlKindName(OpenGlKind kind)
+{
+    switch (kind) {
+    case OpenGlKind::Software:
+        return QStringLiteral("software");
+    case OpenGlKind::Hardware:
+        return QStringLiteral("hardware");
+    case OpenGlKind::Unknown:
+        break;
+    }
+    return QString();
+}
+
+QStringList chooseVideoOutputs(OpenGlKind kind, const VideoOutputMemory &memory)
+{
+    QString first = kind == OpenGlKind::Software ? X11Output : GpuOutput;
+    const QString remembered = memory.output.toLower();
+    if ((remembered == GpuOutput || remembered == X11Output) &&
+        memory.openGl.compare(openGlKindName(kind), Qt::CaseInsensitive) == 0) {
+        first = remembered;
+    }
+    return {first, first == GpuOutput ? X11Output : GpuOutput};
+}
+
+void followVideoOutputs(MpvPlayer &player, VideoOutputMemory &memory, OpenGlKind kind)
+{
+    player.setVideoOutputs(chooseVideoOutputs(kind, memory));
+    QObject::connect(&player, &MpvPlayer::videoOutputServing, &player,
+                     [&memory, kind](const QString &name) {
+                         memory.output = name;
+                         memory.openGl = openGlKindName(kind);
+                     });
 }

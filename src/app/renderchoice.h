@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <mpvplayer/displayopengl.h>
 #include <mpvplayer/mpvplayer.h>
 #include <optional>
 
@@ -24,3 +25,19 @@ std::optional<RenderMode> chooseRenderMode(const QString &platformName, const QS
 // Why chooseRenderMode did not give the output the option named, for the
 // user; empty when it did.
 QString refusedRenderer(const QString &platformName, const QString &option);
+
+class VideoOutputMemory;
+
+// The kind's name as config.ini keeps it: "software", "hardware", or empty.
+QString openGlKindName(OpenGlKind kind);
+
+// The engine's own outputs for embedding, in the order the engine tries
+// them. The one that served on the last run on the same kind of OpenGL goes
+// first; else the X11 output on a software OpenGL, where the GPU output would
+// only be tried and refused, and the GPU output everywhere else. The other
+// output follows in case the first one cannot start.
+QStringList chooseVideoOutputs(OpenGlKind kind, const VideoOutputMemory &memory);
+
+// Gives the player chooseVideoOutputs' list, and keeps in `memory` each
+// output the engine then draws with. Both must outlive the player's engine.
+void followVideoOutputs(MpvPlayer &player, VideoOutputMemory &memory, OpenGlKind kind);

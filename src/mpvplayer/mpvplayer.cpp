@@ -33,18 +33,24 @@ const char *const DefaultOptions[] = {
 // engine's automatic choice may end at an output that opens a window of its
 // own. Its GPU output refuses a software-only OpenGL, where it costs about
 // three times the CPU of the plain X11 output, so such a machine takes the
-// X11 output instead and a real GPU keeps the GPU one. The GPU output looks
-// for OpenGL only (which it tries first anyway): after refusing the software
-// OpenGL it would go on to probe Vulkan, and after that probe a second engine
-// start in the same process breaks our own connection to the X server.
+// X11 output instead and a real GPU keeps the GPU one (setVideoOutputs lets
+// the caller name the one it knows will serve first, sparing the engine the
+// refused probe). The GPU output looks for OpenGL only (which it tries first
+// anyway): after refusing the software OpenGL it would go on to probe Vulkan,
+// and after that probe a second engine start in the same process breaks our
+// own connection to the X server.
+const char *const EmbeddingInputOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
+                                             "cursor-autohide=no"};
 #ifdef Q_OS_WIN
 // No X11 output here; the GPU output is kept even on a software OpenGL.
-const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
-                                        "cursor-autohide=no", "gpu-sw=yes"};
+const char *const EmbeddingOutputOptions[] = {"gpu-sw=yes"};
+constexpr bool HasOutputList = false;
 #else
-const char *const EmbeddingOptions[] = {"input-vo-keyboard=no", "input-cursor=no",
-                                        "cursor-autohide=no", "vo=gpu,x11", "gpu-api=opengl"};
+// After the output list.
+const char *const EmbeddingOutputOptions[] = {"gpu-api=opengl"};
+constexpr bool HasOutputList = true;
 #endif
+const char *const DefaultVideoOutputs = "gpu,x11";
 
 // The values the window reads while a file plays, with the format each is
 // read in; the track list comes before the track choices, so that a track the
@@ -175,7 +181,15 @@ QStringList MpvPlayer::startupOptions() const
         options << QStringLiteral("keepaspect=no");
     }
     if (m_rendererMode == RenderMode::Embedding) {
-        for (const char *option : EmbeddingOptions) {
+        for (const char *option : EmbeddingInputOptions) {
+            options << QString::fromLatin1(option);
+        }
+        if (HasOutputList) {
+            options << QString::fromLatin1(mpvprop::VideoOutputs) + u'=' +
+                           (m_videoOutputs.isEmpty() ? QString::fromLatin1(DefaultVideoOutputs)
+                                                     : m_videoOutputs.join(u','));
+        }
+        for (const char *option : EmbeddingOutputOptions) {
             options << QString::fromLatin1(option);
         }
     }
@@ -240,6 +254,10 @@ void MpvPlayer::startEngine()
     if (m_rendererMode != RenderMode::Embedding) {
         libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::VideoOutputConfigured,
                                     MPV_FORMAT_FLAG);
+    } else {
+        // Which of the offered outputs served, for the caller to offer first next time.
+        libmpv.mpv_observe_property(m_engine->handle, 0, mpvprop::CurrentVideoOutput,
+                                    MPV_FORMAT_STRING);
     }
     m_lastError = libmpv.mpv_initialize(m_engine->handle);
     if (m_lastError != 0) {

@@ -369,6 +369,13 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
         if (format == MPV_FORMAT_FLAG) {
             videoOutputChanged(*static_cast<const int *>(value) == 1);
         }
+    } else if (std::strcmp(name, mpvprop::CurrentVideoOutput) == 0) {
+        // Empty again while no video plays: the last one that served is kept.
+        const char *const *text = static_cast<const char *const *>(value);
+        if (format == MPV_FORMAT_STRING && *text && **text) {
+            m_servedVideoOutput = QString::fromUtf8(*text);
+            emit videoOutputServing(m_servedVideoOutput);
+        }
     } else if (std::strcmp(name, mpvprop::CacheBufferingState) == 0) {
         if (format == MPV_FORMAT_INT64) {
             const int64_t percent = *static_cast<const int64_t *>(value);

@@ -1,5 +1,7 @@
 #include "qtprint.h"
 #include "renderchoice.h"
+#include "settings/inifile.h"
+#include "settings/videooutputmemory.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +70,66 @@ TEST(RenderChoice, AnOutputThePlatformCannotHaveIsRefusedWithAReason)
             EXPECT_TRUE(reason.isEmpty()) << item.platform << " / " << item.option;
         }
     }
+}
+
+// The engine's own output offered first: what served last on the same kind
+// of OpenGL, else what the kind says serves.
+TEST(RenderChoice, TheOutputThatServesIsOfferedFirst)
+{
+    const struct {
+        OpenGlKind kind;
+        const char *lastServed;
+        const char *lastServedOn;
+        const char *first;
+    } cases[] = {
+        // Nothing remembered: the GPU output refuses a software OpenGL.
+        {OpenGlKind::Software, "", "", "x11"},
+        {OpenGlKind::Hardware, "", "", "gpu"},
+        {OpenGlKind::Unknown, "", "", "gpu"},
+        // Remembered on the same kind: that output, whatever the kind says.
+        {OpenGlKind::Software, "x11", "software", "x11"},
+        {OpenGlKind::Software, "gpu", "software", "gpu"},
+        {OpenGlKind::Hardware, "x11", "hardware", "x11"},
+        {OpenGlKind::Hardware, "GPU", "Hardware", "gpu"},
+        {OpenGlKind::Unknown, "x11", "", "x11"},
+        // Remembered on another kind (a home folder shared with another
+        // machine): the kind decides, so a graphics card keeps its output.
+        {OpenGlKind::Hardware, "x11", "software", "gpu"},
+        {OpenGlKind::Software, "gpu", "hardware", "x11"},
+        // Not an output of this list (a hand edit): ignored.
+        {OpenGlKind::Hardware, "vdpau", "hardware", "gpu"},
+        {OpenGlKind::Software, "libmpv", "software", "x11"},
+    };
+    for (const auto &item : cases) {
+        VideoOutputMemory memory;
+        memory.output = QString::fromLatin1(item.lastServed);
+        memory.openGl = QString::fromLatin1(item.lastServedOn);
+        const QStringList offered = chooseVideoOutputs(item.kind, memory);
+        const QString first = QString::fromLatin1(item.first);
+        const QString other =
+            first == QLatin1String("gpu") ? QStringLiteral("x11") : QStringLiteral("gpu");
+        EXPECT_EQ(offered, QStringList({first, other}))
+            << openGlKindName(item.kind).toStdString() << ", last " << item.lastServed << " on "
+            << item.lastServedOn;
+    }
+}
+
+TEST(RenderChoice, TheServedOutputIsKeptInItsOwnSectionOnceKnown)
+{
+    IniFile file;
+    file.loadFromText("[Window]\nWidth=500\n");
+    VideoOutputMemory memory;
+    memory.read(file);
+    EXPECT_TRUE(memory.output.isEmpty());
+    memory.write(file);
+    EXPECT_EQ(file.toText(), QByteArray("[Window]\nWidth=500\n")) << "nothing known, nothing kept";
+
+    memory.output = QStringLiteral("x11");
+    memory.openGl = QStringLiteral("software");
+    memory.write(file);
+    VideoOutputMemory again;
+    again.read(file);
+    EXPECT_EQ(again.output, QStringLiteral("x11"));
+    EXPECT_EQ(again.openGl, QStringLiteral("software"));
+    EXPECT_TRUE(file.toText().contains("[VideoOutput]"));
 }

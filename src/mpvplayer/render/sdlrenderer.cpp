@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <mpvplayer/displayopengl.h>
 #include <utility>
 #include <vector>
 
@@ -203,19 +204,40 @@ private:
     // by the processor, every frame then goes through a texture upload and a
     // textured quad in software before it reaches the window: SDL's own
     // software renderer puts the frame into the window for a fraction of
-    // that. A user's SDL_RENDER_DRIVER still decides.
+    // that. A user's SDL_RENDER_DRIVER still decides. Where the display
+    // tells beforehand that its OpenGL is a software one, the OpenGL
+    // renderer is not even tried: that alone loaded the software OpenGL and
+    // its compiler, tens of MiB that then stayed resident.
     SDL_Renderer *createRenderer()
     {
+        const bool userChoice = qEnvironmentVariableIsSet("SDL_RENDER_DRIVER");
+        if (!userChoice && probeDisplayOpenGl() == OpenGlKind::Software) {
+            if (SDL_Renderer *software = createSoftwareRenderer()) {
+                return software;
+            }
+        }
         SDL_Renderer *renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
-        if (!renderer || qEnvironmentVariableIsSet("SDL_RENDER_DRIVER") ||
-            !drawsOpenGlInSoftware()) {
+        if (!renderer || userChoice || !drawsOpenGlInSoftware()) {
             return renderer;
         }
         sdl.SDL_DestroyRenderer(renderer);
-        if (SDL_Renderer *software = sdl.SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE)) {
+        if (SDL_Renderer *software = createSoftwareRenderer()) {
             return software;
         }
         return sdl.SDL_CreateRenderer(m_window, -1, 0);
+    }
+
+    // SDL's software renderer draws into the window's surface, which SDL by
+    // default keeps as a texture of an accelerated renderer, its OpenGL one:
+    // on a software OpenGL every frame would still be uploaded and drawn as
+    // a textured quad by the processor. Told so, SDL puts the surface into
+    // the window itself (X11's shared memory images), as the engine's own
+    // X11 output does. SDL_FRAMEBUFFER_ACCELERATION in the environment still
+    // decides.
+    SDL_Renderer *createSoftwareRenderer()
+    {
+        sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return sdl.SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
 
     // True when the OpenGL context SDL just made current is a software one

@@ -320,6 +320,54 @@ TEST_P(HidingTest, AHiddenPictureCostsTheRenderThreadNothingAndComesBackAtOnce)
     }
 }
 
+bool isBlue(QColor c)
+{
+    return c.blue() > 180 && c.red() < 80 && c.green() < 80;
+}
+
+// Red for its first five seconds, blue after.
+QString redThenBlue()
+{
+    return testmedia::clip(
+        QStringLiteral("red-then-blue.mkv"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=c=red:size=320x240:rate=25:duration=10,"
+                        "drawbox=x=0:y=0:w=iw:h=ih:color=blue:t=fill:enable='gte(t,5)'"),
+         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+         QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+}
+
+// Shown again, the area holds the frame the engine stands on now. Paused, the
+// engine sends no frame after the return: only the renderer's own redraw can
+// put it there, and the virtual display keeps nothing of a window that was
+// away. Then the same after the paused engine was sent elsewhere while
+// nobody could see it: the frame it stands on is the new one, not the one
+// the window left with.
+TEST_P(HidingTest, ShownAgainTheCurrentFrameIsDrawnAtOnce)
+{
+    for (const Hiding hiding : AllHidings) {
+        SCOPED_TRACE(hidingName(hiding));
+        playAndWait(redThenBlue());
+        player->setPaused(true);
+        ASSERT_TRUE(waitFor([&] { return player->isPaused(); }));
+        ASSERT_TRUE(waitFor([&] { return redAllOver(*player); })) << "the first frame is not drawn";
+        hide(hiding);
+        show(hiding);
+        EXPECT_TRUE(waitFor([&] { return redAllOver(*player); }, 3000))
+            << "the paused frame is not drawn again";
+
+        hide(hiding);
+        restarts = 0;
+        countRestarts();
+        player->setPositionMs(7000);
+        ASSERT_TRUE(waitFor([&] { return restarts > 0; })) << "the seek did not end";
+        MpvPlayerTestAccess::setEventHook(*player, {});
+        show(hiding);
+        EXPECT_TRUE(waitFor([&] { return fills(grabOnScreen(*player), isBlue); }, 3000))
+            << "the frame left behind when the window went is shown, or none";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, HidingTest, ::testing::Values(Kind::OpenGl, Kind::Sdl),
                          [](const auto &param) { return kindName(param.param); });
 

@@ -58,6 +58,10 @@ public:
     // Chooses how the video is drawn; ignored while the engine runs, so that
     // shutdown tears down what start-up built.
     void setRendererMode(RenderMode mode);
+    // The engine's own outputs that embedding offers it ("gpu", "x11"), in
+    // the order it tries them; the first that can draw here serves. An empty
+    // list keeps the default: the GPU output, then the X11 output.
+    void setVideoOutputs(const QStringList &outputs) { m_videoOutputs = outputs; }
 
     // --- State, answered from memory. Main thread; cannot fail.
 
@@ -78,6 +82,9 @@ public:
     // The engine option texts the last start-up applied, in order; empty
     // before the first start.
     const QStringList &appliedOptions() const { return m_appliedOptions; }
+    // The engine output that drew the last picture while embedding, as the
+    // engine names it ("gpu", "x11"); empty before the first picture.
+    const QString &servedVideoOutput() const { return m_servedVideoOutput; }
     // True while the engine has a file open or opening and is not paused: what
     // the engine last said, or what this player last set.
     bool isPlayingMedia() const { return m_playingMedia; }
@@ -305,6 +312,9 @@ signals:
     // The engine switched its audio or subtitle track (its own choice at
     // load time, a key, a select call); 0 means off.
     void selectedTracksChanged(int audioId, int subtitleId);
+    // The engine set up this output of its own to draw the video while
+    // embedding (see servedVideoOutput).
+    void videoOutputServing(const QString &name);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -416,6 +426,8 @@ private:
     bool m_engineIdle = true;
     bool m_playingMedia = false;
     RenderMode m_rendererMode = RenderMode::Embedding;
+    QStringList m_videoOutputs;
+    QString m_servedVideoOutput;
     uint32_t m_filterMask = 0;
     int32_t m_selectedAudioId = 0;
     int32_t m_selectedSubtitleId = 0;
