@@ -236,13 +236,18 @@ TEST_F(StyleReachesTheEngineTest, ChosenStyleIsPushedToThePlayingFile)
         {"sub-bold", "yes"},
         {"sub-pos", "95"},
     };
+    // The style goes out without waiting for the engine: its answers come
+    // after the call.
     for (const auto &item : expected) {
-        EXPECT_EQ(
-            form->player()->propertyString(QByteArray("options/").append(item.option).constData()),
-            QLatin1String(item.value))
-            << item.option;
+        const QByteArray name = QByteArray("options/").append(item.option);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return form->player()->propertyString(name.constData()) == QLatin1String(item.value);
+        })) << item.option
+            << " is " << form->player()->propertyString(name.constData()).toStdString();
     }
-    EXPECT_EQ(form->player()->propertyDouble("options/sub-font-size"), 26.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return form->player()->propertyDouble("options/sub-font-size") == 26.0;
+    })) << form->player()->propertyDouble("options/sub-font-size");
 }
 
 // The dialog edits a copy: being given one hands nothing back, each change
