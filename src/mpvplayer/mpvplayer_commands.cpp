@@ -55,17 +55,7 @@ int32_t MpvPlayer::sendCommand(const MpvCommand &words, int32_t asyncId)
         m_lastError = mpvcode::Uninitialized;
         return m_lastError;
     }
-    // The texts must outlive the engine call; an empty word stays an empty
-    // string, never the terminating null.
-    std::vector<QByteArray> texts;
-    texts.reserve(words.size());
-    std::vector<const char *> args;
-    args.reserve(words.size() + 1);
-    for (const MpvCommandWord &word : words) {
-        texts.push_back(commandWordBytes(word));
-        args.push_back(texts.back().constData());
-    }
-    args.push_back(nullptr);
+    CommandArguments args(words);
     if (asyncId > 0) {
         m_lastError =
             libmpv.mpv_command_async(m_engine->handle, static_cast<uint64_t>(asyncId), args.data());

@@ -19,16 +19,7 @@ int32_t MpvPlayer::requestCommand(const MpvCommand &words, ReplyHandler done)
     if (!m_initialized || !m_engine->handle) {
         return mpvcode::Uninitialized;
     }
-    // The engine copies the words before the call returns.
-    std::vector<QByteArray> texts;
-    texts.reserve(words.size());
-    std::vector<const char *> args;
-    args.reserve(words.size() + 1);
-    for (const MpvCommandWord &word : words) {
-        texts.push_back(commandWordBytes(word));
-        args.push_back(texts.back().constData());
-    }
-    args.push_back(nullptr);
+    CommandArguments args(words);
     const uint64_t id = m_engine->nextRequest++;
     const int32_t sent = libmpv.mpv_command_async(m_engine->handle, id, args.data());
     if (sent >= 0) {

@@ -83,6 +83,23 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
+    // Shown and made the active window: keys and shortcuts belong to it.
+    void showActive()
+    {
+        show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+
+    // A key pressed on the window, as a person presses it. Keys go to the
+    // active window only: a key pressed while another has the focus would be
+    // lost for a reason that is not the window's.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        EXPECT_EQ(QApplication::activeWindow(), form) << "the window lost the focus";
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+
     // Plays a file through the window and waits until the window has taken
     // it in.
     void playAndWait(const QString &clip)

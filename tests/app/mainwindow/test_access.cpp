@@ -20,20 +20,6 @@ protected:
         create();
     }
 
-    void ShowActive()
-    {
-        show();
-        // Keys go to the active window's focused control.
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        EXPECT_EQ(QApplication::activeWindow(), form) << "the window lost the focus";
-        QTest::keyClick(form->windowHandle(), key, modifiers);
-    }
-
     static std::string FocusName()
     {
         const QWidget *focus = QApplication::focusWidget();
@@ -105,21 +91,21 @@ TEST_F(WindowAccessTest, EachControlHasANameADescriptionAndAToolTip)
 // order they stand, left to right, the bar above first; Shift+Tab goes back.
 TEST_F(WindowAccessTest, TabReachesEveryControlInTheOrderTheyStand)
 {
-    ShowActive();
+    showActive();
     const std::vector<std::string> expected = {
         "Panel1",       "SpeedButton1", "SpeedButton8", "SpeedButton7", "SpeedButton2",
         "SpeedButton4", "Image1",       "SpeedButton3", "SpeedButton5", "SpeedButton6"};
     Focus("Panel1");
     std::vector<std::string> reached = {FocusName()};
     for (size_t i = 1; i < expected.size(); ++i) {
-        Press(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
         reached.push_back(FocusName());
     }
     EXPECT_EQ(reached, expected);
 
     std::vector<std::string> back = {FocusName()};
     for (size_t i = 1; i < expected.size(); ++i) {
-        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
         back.push_back(FocusName());
     }
     EXPECT_EQ(back, std::vector<std::string>(expected.rbegin(), expected.rend()));
@@ -130,26 +116,26 @@ TEST_F(WindowAccessTest, TabReachesEveryControlInTheOrderTheyStand)
 // focus to the play button and back, so Space on it pauses and plays in turn.
 TEST_F(WindowAccessTest, SpacePressesTheFocusedButtonAlone)
 {
-    ShowActive();
+    showActive();
     playAndWait(testmedia::videoWithAudio(30));
     form->controller()->seek(20000);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !form->player()->isPaused() && form->player()->positionMs() >= 20000; },
         10000));
     Focus("Panel1");
-    Press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     ASSERT_EQ(FocusName(), "SpeedButton9");
-    Press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_TRUE(form->player()->isPaused());
     EXPECT_EQ(FocusName(), "SpeedButton1");
-    Press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_FALSE(form->player()->isPaused());
     EXPECT_EQ(FocusName(), "SpeedButton9");
 
-    Press(Qt::Key_Tab);
-    Press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     ASSERT_EQ(FocusName(), "SpeedButton7");
-    Press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const int32_t at = form->player()->positionMs();
@@ -165,7 +151,7 @@ TEST_F(WindowAccessTest, SpacePressesTheFocusedButtonAlone)
 // through the accessible value interface.
 TEST_F(WindowAccessTest, FocusedSliderTakesItsKeysAndReportsItsValue)
 {
-    ShowActive();
+    showActive();
     playAndWait(testmedia::videoWithAudio(150));
     PauseAt(70000);
     form->controller()->setVolume(50);
@@ -187,7 +173,7 @@ TEST_F(WindowAccessTest, FocusedSliderTakesItsKeysAndReportsItsValue)
                  {Qt::Key_Down, 55},  {Qt::Key_End, 100},  {Qt::Key_Home, 0},  {Qt::Key_Up, 5}};
     for (const auto &item : cases) {
         SCOPED_TRACE(QKeySequence(item.key).toString().toStdString());
-        Press(item.key);
+        pressKey(item.key);
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->player()->volume() == item.volume; }, 10000))
             << int(form->player()->volume());
         EXPECT_EQ(value->currentValue().toInt(), item.volume);

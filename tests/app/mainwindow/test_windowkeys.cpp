@@ -27,22 +27,6 @@ protected:
         create();
     }
 
-    void ShowActive()
-    {
-        show();
-        // Shortcuts belong to the active window.
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        // Shortcuts go to the active window only: a key pressed while another
-        // has the focus would be lost for a reason that is not the window's.
-        EXPECT_EQ(QApplication::activeWindow(), form) << "the window lost the focus";
-        QTest::keyClick(form->windowHandle(), key, modifiers);
-    }
-
     // Paused at ms, the engine settled there.
     void PauseAt(int32_t ms)
     {
@@ -91,7 +75,7 @@ protected:
 // Every key of the table and what it does to the engine.
 TEST_F(WindowKeysTest, EachKeyActsOnTheEngine)
 {
-    ShowActive();
+    showActive();
     playAndWait(testmedia::videoWithAudio(150));
     ASSERT_NEAR(form->controller()->duration(), 150000, 100);
 
@@ -138,7 +122,7 @@ TEST_F(WindowKeysTest, EachKeyActsOnTheEngine)
     for (const auto &item : cases) {
         SCOPED_TRACE(item.what);
         item.before();
-        Press(item.key, item.modifiers);
+        pressKey(item.key, item.modifiers);
         EXPECT_TRUE(QTest::qWaitFor(item.after, 10000))
             << "position " << form->player()->positionMs() << ", volume "
             << int(form->player()->volume()) << ", speed " << Speed() << ", frame " << Frame();
@@ -150,7 +134,7 @@ TEST_F(WindowKeysTest, EachKeyActsOnTheEngine)
 // change the volume.
 TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
 {
-    ShowActive();
+    showActive();
     const QString first = testmedia::solidColour(QStringLiteral("red"));
     const QString second = testmedia::solidColour(QStringLiteral("blue"));
     form->addToPlaylist(first, true);
@@ -165,13 +149,13 @@ TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
             },
             15000);
     };
-    Press(Qt::Key_PageDown);
+    pressKey(Qt::Key_PageDown);
     ASSERT_TRUE(plays(second)) << form->player()->fileName().toStdString() << " active "
                                << (QApplication::activeWindow() == form) << " focus "
                                << (QApplication::focusWidget()
                                        ? QApplication::focusWidget()->objectName().toStdString()
                                        : std::string("none"));
-    Press(Qt::Key_PageUp);
+    pressKey(Qt::Key_PageUp);
     ASSERT_TRUE(plays(first)) << form->player()->fileName().toStdString() << " active "
                               << (QApplication::activeWindow() == form) << " focus "
                               << (QApplication::focusWidget()
@@ -185,30 +169,30 @@ TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
     grid->setCurrentIndex(grid->model()->index(0, 1));
     form->controller()->setVolume(50);
-    Press(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(grid->currentIndex().row(), 1);
-    Press(Qt::Key_Up);
+    pressKey(Qt::Key_Up);
     EXPECT_EQ(grid->currentIndex().row(), 0);
     // Ctrl+End and Ctrl+Home are the grid's own way to the last and first
     // row; End and Home alone move along its row, and the window would seek
     // on Home.
-    Press(Qt::Key_End, Qt::ControlModifier);
+    pressKey(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(grid->currentIndex().row(), grid->model()->rowCount() - 1);
-    Press(Qt::Key_Home);
-    Press(Qt::Key_End);
-    Press(Qt::Key_Home, Qt::ControlModifier);
+    pressKey(Qt::Key_Home);
+    pressKey(Qt::Key_End);
+    pressKey(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(grid->currentIndex().row(), 0);
-    Press(Qt::Key_Right);
-    Press(Qt::Key_Left);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Left);
     // Keys the window would have acted on take effect at once; a key that
     // reaches the engine shows after the next one does.
-    Press(Qt::Key_BracketRight);
+    pressKey(Qt::Key_BracketRight);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Speed() == 1.25; }));
     EXPECT_EQ(form->player()->volume(), 50);
     EXPECT_EQ(form->player()->positionMs(), 5000);
 
     // The other keys stay the window's while the grid has the focus.
-    Press(Qt::Key_PageDown);
+    pressKey(Qt::Key_PageDown);
     EXPECT_TRUE(plays(second)) << form->player()->fileName().toStdString() << " active "
                                << (QApplication::activeWindow() == form) << " focus "
                                << (QApplication::focusWidget()
@@ -219,7 +203,7 @@ TEST_F(WindowKeysTest, PageKeysStepThroughThePlaylistAndTheGridKeepsItsArrows)
 // The Ctrl keys open what their menu items open, and the items show them.
 TEST_F(WindowKeysTest, ControlKeysTriggerTheirMenuItems)
 {
-    ShowActive();
+    showActive();
     const struct {
         const char *item;
         const char *keys;
@@ -244,17 +228,17 @@ TEST_F(WindowKeysTest, ControlKeysTriggerTheirMenuItems)
         }
     });
     answer.start(10);
-    Press(Qt::Key_O, Qt::ControlModifier);
+    pressKey(Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(openShown);
     answer.stop();
 
     // Ctrl+U and Ctrl+I: the URL and details dialogs.
-    Press(Qt::Key_U, Qt::ControlModifier);
+    pressKey(Qt::Key_U, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows->urlDialog->isVisible(); }));
     windows->urlDialog->hide();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    Press(Qt::Key_I, Qt::ControlModifier);
+    pressKey(Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows->detailsDialog->isVisible(); }));
     windows->detailsDialog->hide();
     form->activateWindow();
@@ -263,27 +247,27 @@ TEST_F(WindowKeysTest, ControlKeysTriggerTheirMenuItems)
     // Ctrl+P shows and hides the playlist.
     auto *grid = control<QTableView>(form, "SG");
     ASSERT_FALSE(grid->isVisible());
-    Press(Qt::Key_P, Qt::ControlModifier);
+    pressKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(grid->isVisible());
-    Press(Qt::Key_P, Qt::ControlModifier);
+    pressKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_FALSE(grid->isVisible());
 
     // Ctrl+S: a screenshot, here refused for want of a video.
     QSignalSpy notices(form, &MainWindow::noticeShown);
-    Press(Qt::Key_S, Qt::ControlModifier);
+    pressKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(notices.count(), 1);
 
     // Ctrl+Q closes the window as File › Exit does, in fullscreen too.
     form->enterFullscreen();
     QSignalSpy closed(form, &MainWindow::closed);
-    Press(Qt::Key_Q, Qt::ControlModifier);
+    pressKey(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(closed.count(), 1);
 }
 
 // Help › Keyboard shortcuts lists every key the issue names, each once.
 TEST_F(WindowKeysTest, ShortcutsDialogListsEveryKey)
 {
-    ShowActive();
+    showActive();
     control<QAction>(form, "MenuItemKeys")->trigger();
     auto *shortcuts = form->findChild<QDialog *>(QStringLiteral("ShortcutsDialog"));
     ASSERT_NE(shortcuts, nullptr);
@@ -309,7 +293,7 @@ TEST_F(WindowKeysTest, ShortcutsDialogListsEveryKey)
 
 TEST_F(WindowKeysTest, SpeedMenuMarksTheCurrentSpeed)
 {
-    ShowActive();
+    showActive();
     auto *menu = control<QMenu>(form, "PopupMenu1");
     auto *button = control<QToolButton>(form, "SpeedButton5");
     const auto checked = [&] {
@@ -326,7 +310,7 @@ TEST_F(WindowKeysTest, SpeedMenuMarksTheCurrentSpeed)
     control<QAction>(form, "MenuItem14")->trigger();
     EXPECT_EQ(checked(), QStringList{QStringLiteral("1.5x")});
     EXPECT_EQ(button->toolTip(), QStringLiteral("Speed: 1.5x"));
-    Press(Qt::Key_BracketLeft);
+    pressKey(Qt::Key_BracketLeft);
     EXPECT_EQ(checked(), QStringList{QStringLiteral("1.25x")});
     EXPECT_EQ(button->toolTip(), QStringLiteral("Speed: 1.25x"));
     form->controller()->setSpeed(25);
@@ -336,7 +320,7 @@ TEST_F(WindowKeysTest, SpeedMenuMarksTheCurrentSpeed)
 
 TEST_F(WindowKeysTest, MouseGestures)
 {
-    ShowActive();
+    showActive();
     form->resize(570, 400);
     QApplication::processEvents();
     auto *bar = control<QWidget>(form, "Panel1");
@@ -396,7 +380,7 @@ TEST_F(WindowKeysTest, MouseGestures)
 TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
 {
     form->player()->setRendererMode(RenderMode::OpenGL);
-    ShowActive();
+    showActive();
     form->controller()->setVolume(45);
     const QString black = testmedia::solidColour(QStringLiteral("black"));
     const QString blue = testmedia::solidColour(QStringLiteral("blue"));
@@ -411,24 +395,24 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
         const char *expected;
         std::function<void()> act;
     } cases[] = {
-        {"00:00:06 / 00:00:10", [&] { Press(Qt::Key_Right); }},
-        {"00:00:00 / 00:00:10", [&] { Press(Qt::Key_Left, Qt::ShiftModifier); }},
-        {"00:00:05 / 00:00:10", [&] { Press(Qt::Key_Right); }},
-        {"00:00:00 / 00:00:10", [&] { Press(Qt::Key_Home); }},
-        {"Volume 50%", [&] { Press(Qt::Key_Up); }},
-        {"Mute", [&] { Press(Qt::Key_M); }},
-        {"Volume 50%", [&] { Press(Qt::Key_M); }},
+        {"00:00:06 / 00:00:10", [&] { pressKey(Qt::Key_Right); }},
+        {"00:00:00 / 00:00:10", [&] { pressKey(Qt::Key_Left, Qt::ShiftModifier); }},
+        {"00:00:05 / 00:00:10", [&] { pressKey(Qt::Key_Right); }},
+        {"00:00:00 / 00:00:10", [&] { pressKey(Qt::Key_Home); }},
+        {"Volume 50%", [&] { pressKey(Qt::Key_Up); }},
+        {"Mute", [&] { pressKey(Qt::Key_M); }},
+        {"Volume 50%", [&] { pressKey(Qt::Key_M); }},
         {"Volume 55%", [&] { Wheel(form->player(), 1); }},
-        {"Speed 1.25x", [&] { Press(Qt::Key_BracketRight); }},
-        {"Speed 1x", [&] { Press(Qt::Key_Backspace); }},
+        {"Speed 1.25x", [&] { pressKey(Qt::Key_BracketRight); }},
+        {"Speed 1x", [&] { pressKey(Qt::Key_Backspace); }},
         {"Speed 2x", [&] { control<QAction>(form, "MenuItem10")->trigger(); }},
         {"Sharpen on", [&] { control<QAction>(form, "MenuItem26")->trigger(); }},
         {"Sharpen off", [&] { control<QAction>(form, "MenuItem26")->trigger(); }},
         {"Zoom 150%", [&] { control<QAction>(form, "MenuItem35")->trigger(); }},
         {"Zoom 100%", [&] { control<QAction>(form, "MenuItem33")->trigger(); }},
-        {"Frame forward", [&] { Press(Qt::Key_Period); }},
-        {"Frame back", [&] { Press(Qt::Key_Comma); }},
-        {"Start of the playlist", [&] { Press(Qt::Key_PageUp); }},
+        {"Frame forward", [&] { pressKey(Qt::Key_Period); }},
+        {"Frame back", [&] { pressKey(Qt::Key_Comma); }},
+        {"Start of the playlist", [&] { pressKey(Qt::Key_PageUp); }},
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.expected);
@@ -443,7 +427,7 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
 
     // The next entry: its name.
     QSignalSpy shown(form, &MainWindow::feedbackShown);
-    Press(Qt::Key_PageDown);
+    pressKey(Qt::Key_PageDown);
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("Next: solid-blue.mkv"));
 }
@@ -451,7 +435,7 @@ TEST_F(WindowKeysTest, FeedbackTextsShowOverTheVideo)
 // Choosing an audio or subtitle track says which.
 TEST_F(WindowKeysTest, TrackChoiceFeedback)
 {
-    ShowActive();
+    showActive();
     playAndWait(testmedia::sixTracks());
     const auto choose = [&](const char *menu, const QString &text) {
         for (QAction *item : control<QMenu>(form, menu)->actions()) {
