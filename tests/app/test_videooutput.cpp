@@ -32,14 +32,17 @@ protected:
         create();
         show();
         playAndWait(testmedia::solidColour(QStringLiteral("red")));
+        // As the window learns it from the engine's report, which is what it
+        // keeps; the engine's own answer must agree.
         QString serving;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                serving = form->player()->propertyString("current-vo");
+                serving = form->player()->servedVideoOutput();
                 return !serving.isEmpty();
             },
             10000))
             << "the engine reports no video output";
+        EXPECT_EQ(serving, form->player()->propertyString("current-vo"));
         return serving;
     }
 
