@@ -144,6 +144,8 @@ void MainWindow::saveRemembered()
     if (!m_resumeKeeper) {
         return; // the settings were never loaded: nothing to keep
     }
+    // What waits to be written reaches the disk before the window goes.
+    sidefiles::finishWrites();
     const QString positionsProblem = m_resumeKeeper->save();
     if (!positionsProblem.isEmpty()) {
         qWarning("The positions are not saved. %s", qUtf8Printable(positionsProblem));

@@ -94,11 +94,8 @@ void RecentMenu::rebuild()
 
 void RecentMenu::save()
 {
-    const QString problem =
-        sidefiles::write(m_place, QString(RecentFiles::FileName), m_files.serialize());
-    if (!problem.isEmpty()) {
-        qWarning("The recent files are not saved. %s", qUtf8Printable(problem));
-    }
+    sidefiles::writeLater(m_place, QString(RecentFiles::FileName), m_files.serialize(),
+                          "The recent files are not saved.");
 }
 
 void RecentMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const

@@ -113,19 +113,27 @@ void ResumeKeeper::takeState(PlaybackState state)
 
 void ResumeKeeper::saveNow()
 {
-    const QString problem = save();
-    if (!problem.isEmpty()) {
-        qWarning("The positions are not saved. %s", qUtf8Printable(problem));
+    if (takeUnsaved()) {
+        sidefiles::writeLater(m_place, QString(resume::FileName), m_positions.serialize(),
+                              "The positions are not saved.");
     }
 }
 
 QString ResumeKeeper::save()
 {
+    if (!takeUnsaved()) {
+        return QString();
+    }
+    return sidefiles::write(m_place, QString(resume::FileName), m_positions.serialize());
+}
+
+bool ResumeKeeper::takeUnsaved()
+{
     leaveCurrent();
     if (!m_unsaved || !m_enabled) {
         m_saveTimer.stop();
-        return QString();
+        return false;
     }
     m_unsaved = false;
-    return sidefiles::write(m_place, QString(resume::FileName), m_positions.serialize());
+    return true;
 }

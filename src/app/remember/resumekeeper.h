@@ -16,7 +16,8 @@ enum class PlaybackState;
 // the place to start a file at. It follows the controller: a file is left
 // when another starts, when Stop is pressed and when the program closes; the
 // positions file is rewritten every SaveInterval while the position moves, so
-// a killed program loses less than 10 s of it. All on the main thread.
+// a killed program loses less than 10 s of it. On the main thread; the
+// writes while a file plays are made on the file writer's thread.
 class ResumeKeeper : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +39,8 @@ public:
     // the place it was just left at.
     int32_t startOf(const QString &name);
     // Notes where the current file stands and writes the positions file when
-    // anything changed. Empty when written or nothing to write, else what went
-    // wrong.
+    // anything changed, before it answers. Empty when written or nothing to
+    // write, else what went wrong.
     QString save();
     const resume::Positions &positions() const { return m_positions; }
 
@@ -49,7 +50,10 @@ private:
     void takePosition(int32_t ms);
     void takeState(PlaybackState state);
     void leaveCurrent();
+    // While playing: the write waits for nobody.
     void saveNow();
+    // Notes where the current file stands; whether the file needs writing.
+    bool takeUnsaved();
 
     QPointer<PlaybackController> m_controller;
     SettingsPlace m_place;

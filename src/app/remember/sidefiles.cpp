@@ -2,6 +2,7 @@
 
 #include "playlist/playlistfile.h"
 #include "regularfile.h"
+#include "remember/sidefilewriter.h"
 #include "settings/settingsplace.h"
 
 #include <QDir>
@@ -38,7 +39,24 @@ QByteArray read(const SettingsPlace &place, const QString &name, qint64 maxBytes
 
 QString write(const SettingsPlace &place, const QString &name, const QByteArray &bytes)
 {
-    const QString path = writePath(place, name);
+    // A write still queued for the same file would land after this one.
+    finishWrites();
+    return writeNow(writePath(place, name), bytes);
+}
+
+void writeLater(const SettingsPlace &place, const QString &name, const QByteArray &bytes,
+                const char *failureLead)
+{
+    SideFileWriter::instance().post(writePath(place, name), bytes, failureLead);
+}
+
+void finishWrites()
+{
+    SideFileWriter::instance().finish();
+}
+
+QString writeNow(const QString &path, const QByteArray &bytes)
+{
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         // As the settings' own folder is made: the user's alone.
@@ -55,6 +73,7 @@ QString write(const SettingsPlace &place, const QString &name, const QByteArray 
 
 QString remove(const SettingsPlace &place, const QString &name)
 {
+    finishWrites();
     QFile file(writePath(place, name));
     if (!file.exists() || file.remove()) {
         return QString();

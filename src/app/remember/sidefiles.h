@@ -19,10 +19,23 @@ QString readPath(const SettingsPlace &place, const QString &name);
 QByteArray read(const SettingsPlace &place, const QString &name, qint64 maxBytes);
 
 // Replaces the file in one step, making its folder (the user's alone) when
-// missing. Empty when written, else what went wrong (file and reason).
+// missing, after the writes queued for later are made. Empty when written,
+// else what went wrong (file and reason).
 QString write(const SettingsPlace &place, const QString &name, const QByteArray &bytes);
 
-// Takes the file away (where it is written); empty when gone, else why not.
+// The same on the writer's thread (SideFileWriter): answers at once, and a
+// failure is printed as a warning after failureLead.
+void writeLater(const SettingsPlace &place, const QString &name, const QByteArray &bytes,
+                const char *failureLead);
+
+// Returns once the writes queued for later are made.
+void finishWrites();
+
+// Replaces the file at path in one step, here and now.
+QString writeNow(const QString &path, const QByteArray &bytes);
+
+// Takes the file away (where it is written), after the writes queued for
+// later are made; empty when gone, else why not.
 QString remove(const SettingsPlace &place, const QString &name);
 
 } // namespace sidefiles

@@ -17,6 +17,79 @@
 #include <QTime>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// A disk that is slow to flush, held in this process: this definition comes
+// before the C library's for every library that flushes a file (QSaveFile's
+// commit ends in fdatasync). While held, a flush waits until let go, or
+// gives up after HeldFlush and says so.
+class SlowDisk {
+public:
+    static constexpr std::chrono::seconds HeldFlush{3};
+    static SlowDisk &instance()
+    {
+        static SlowDisk disk;
+        return disk;
+    }
+    void hold()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+        m_flushesHeld = 0;
+        m_gaveUp = false;
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+    int flushesHeld()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_flushesHeld;
+    }
+    bool gaveUp()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_gaveUp;
+    }
+    void flush()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_held) {
+            return;
+        }
+        ++m_flushesHeld;
+        if (!m_changed.wait_for(lock, HeldFlush, [this] { return !m_held; })) {
+            m_gaveUp = true;
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    int m_flushesHeld = 0;
+    bool m_gaveUp = false;
+};
+
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    SlowDisk::instance().flush();
+    return static_cast<int>(syscall(SYS_fdatasync, fd));
+}
 
 namespace {
 
@@ -251,6 +324,30 @@ TEST_F(RememberTest, RecentListsTheLastTenNewestFirstOnce)
     close();
     start();
     EXPECT_EQ(recentNames(), QStringList());
+}
+
+// The recent list is written as a file starts, the positions while it
+// plays: on a disk slow to flush neither holds the window. What was held is
+// on the disk once the window closes.
+TEST_F(RememberTest, NothingWaitsForTheRememberedFilesToReachTheDisk)
+{
+    const QString clip = testmedia::solidColour(QStringLiteral("blue"));
+    start();
+    SlowDisk &disk = SlowDisk::instance();
+    disk.hold();
+    form->controller()->playFile(clip);
+    const bool waitedForTheDisk = disk.gaveUp();
+    // The flush is held elsewhere meanwhile; the window goes on.
+    const bool flushing = QTest::qWaitFor([&] { return disk.flushesHeld() > 0; }, 5000);
+    const bool gaveUpMeanwhile = disk.gaveUp();
+    disk.letGo();
+    EXPECT_FALSE(waitedForTheDisk)
+        << "starting a file waited " << SlowDisk::HeldFlush.count() << " s for the disk";
+    EXPECT_TRUE(flushing) << "the recent list was never written";
+    EXPECT_FALSE(gaveUpMeanwhile);
+    close();
+    start();
+    EXPECT_EQ(recentNames(), QStringList{clip});
 }
 
 // Started without a file, the window shows the last session's playlist again
