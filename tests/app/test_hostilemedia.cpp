@@ -74,6 +74,9 @@ private:
 // bench/hostile_media.sh on a quiet build; here a blocked window fails.
 constexpr qint64 HangMs = 2000;
 
+// The id of the sound-off request: its answer is not waited for.
+constexpr int32_t SoundOffReply = 1;
+
 // The damaged files, made afresh from good ones at each run with a fixed
 // seed. Kinds take turns, so any count from 7 up holds every kind.
 class DamagedFiles {
@@ -285,7 +288,10 @@ protected:
         QSignalSpy loaded(form->player(), &MpvPlayer::fileLoaded);
         QSignalSpy failed(form->player(), &MpvPlayer::playbackFailed);
         form->controller()->playFile(path);
-        form->player()->applyOption(QStringLiteral("ao=null"));
+        // Without waiting: an option set while the engine opens a file waits
+        // for it, and the stall measured would be this test's own.
+        form->player()->sendCommand(
+            {QStringLiteral("set"), QStringLiteral("ao"), QStringLiteral("null")}, SoundOffReply);
         const bool settled =
             QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 20000);
         EXPECT_TRUE(settled) << "neither loaded nor failed: " << path.toStdString();
