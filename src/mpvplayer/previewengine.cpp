@@ -226,6 +226,9 @@ std::optional<QImage> PreviewEngine::picture(int64_t timeMs, int width,
     if (!m_handle) {
         return std::nullopt;
     }
+    // The budget holds from here, the keyframe's seek included: a picture
+    // that falls back to its keyframe costs the budget and one more keyframe.
+    const Clock::time_point exactDeadline = Clock::now() + exactBudget;
     while (libmpv.mpv_wait_event(m_handle.get(), 0)->event_id != MPV_EVENT_NONE) {
     }
     // A seek at or past the end would leave no frame to show: the last one
@@ -242,11 +245,15 @@ std::optional<QImage> PreviewEngine::picture(int64_t timeMs, int width,
     }
     const double landed = property(mpvprop::TimePos, target);
     const bool atFrame = landed <= target + 0.001 && target - landed < m_frameDuration;
+    if (!m_keyframesOnly && !atFrame && Clock::now() >= exactDeadline) {
+        // The keyframe alone took the budget: decoding on would take longer.
+        m_keyframesOnly = true;
+    }
     if (!m_keyframesOnly && !atFrame) {
         if (!seek(target, "absolute+exact")) {
             return std::nullopt;
         }
-        if (!waitFor(MPV_EVENT_PLAYBACK_RESTART, Clock::now() + exactBudget)) {
+        if (!waitFor(MPV_EVENT_PLAYBACK_RESTART, exactDeadline)) {
             if (m_stopping) {
                 return std::nullopt;
             }

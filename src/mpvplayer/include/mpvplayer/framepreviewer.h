@@ -27,8 +27,10 @@ struct FramePreviewerShared;
 class FramePreviewer : public QObject {
     Q_OBJECT
 public:
-    // How long decoding on from a keyframe to the exact frame may take.
-    static constexpr std::chrono::milliseconds DefaultExactBudget{80};
+    // How long a picture may take, its keyframe included, before decoding on
+    // to the exact frame is given up. With the keyframe shown after all, a
+    // picture of a 720p film on two cores then comes within 100 ms.
+    static constexpr std::chrono::milliseconds DefaultExactBudget{70};
 
     explicit FramePreviewer(QObject *parent = nullptr);
     // Waits for the picture being made, if any, and ends the hidden engine
@@ -40,8 +42,8 @@ public:
     void setPictureWidth(int width);
     int pictureWidth() const { return m_pictureWidth; }
 
-    // How long decoding on to the exact frame may take before a file falls
-    // back to keyframe pictures (zero: keyframes at once).
+    // How long a picture may take, its keyframe's seek included, before a
+    // file falls back to keyframe pictures (zero: keyframes at once).
     void setExactBudget(std::chrono::milliseconds budget);
 
     // The file the pictures are of. An empty name clears it; a name that is
