@@ -64,6 +64,19 @@ def measure(args, name, command, area):
         time.sleep(0.5)
 
 
+def version_ms(program, runs):
+    """Median wall time of `program --version`, start to exit: the program's
+    libraries and QApplication, which it has before any engine work and mpv
+    does not."""
+    times = []
+    for _ in range(runs):
+        started = time.monotonic_ns()
+        subprocess.run([program, "--version"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        times.append((time.monotonic_ns() - started) / 1e6)
+    return benchlib.median(times)
+
+
 def served_output(program):
     """The engine output the program kept in its config.ini as the one that
     drew its video, or None."""
@@ -170,6 +183,11 @@ def main():
           f"{CPU_RATIO:.2f}x: {benchlib.verdict(q_cpu / d_cpu <= CPU_RATIO)}; peak memory <= "
           f"+{MEMORY_EXTRA_MIB} MiB: "
           f"{benchlib.verdict((q_peak - d_peak) / 1024 <= MEMORY_EXTRA_MIB)}")
+    own_start = version_ms(args.quorvin, max(5, args.runs))
+    print(f"The program's own start before any engine work (`quorvin --version`, start to "
+          f"exit, median): {own_start:.0f} ms; mpv direct's first pixels plus that: "
+          f"{d_first + own_start:.0f} ms ({(d_first + own_start) / d_first:.2f}x), against the "
+          f"program's {q_first:.0f} ms")
     if "before" in medians:
         b_first, b_cpu, b_peak = medians["before"]
         print(f"The program against its older build: first pixels {q_first:.0f} against "
