@@ -7,9 +7,10 @@
 // program embeds it), a previewer of the same file is asked as a pointer
 // sweeping the progress bar asks it:
 // 1. the first picture: from the first request to the picture, of a
-//    previewer given the file when it started playing (as the window does)
-//    and of one given the file with the request (the hidden engine's start
-//    included);
+//    previewer given the file beforehand (as the window does when the
+//    pointer crosses the controls on its way to the bar) and of one given
+//    the file with the request (the hidden engine's start included, as when
+//    the pointer comes straight onto the bar);
 // 2. the next ones: PICTURES requests for whole seconds spread over the file,
 //    each made 30 ms after the previous picture came (a pointer moving on),
 //    timed from request to picture;
@@ -187,10 +188,11 @@ int run(MpvPlayer &player, FramePreviewer &previewer, const QString &file, int p
     const double previewSeconds = double(phases.elapsed()) / 1000.0;
 
     std::printf("Pictures of %s, %d px wide\n", qPrintable(file), previewer.pictureWidth());
-    std::printf("  first picture, file set at its start: %.1f ms (target %.0f ms: %s)\n", first,
+    std::printf("  first picture, file set beforehand:   %.1f ms (target %.0f ms: %s)\n", first,
                 FirstTargetMs, first <= FirstTargetMs ? "met" : "NOT met");
-    std::printf("  first picture, file set with it:      %.1f ms (the hidden engine's start)\n",
-                cold);
+    std::printf("  first picture, file set with it:      %.1f ms, the hidden engine's start "
+                "included (target %.0f ms: %s)\n",
+                cold, FirstTargetMs, cold <= FirstTargetMs ? "met" : "NOT met");
     std::printf("  next pictures (%zu, %d ms apart):  median %.1f ms, p95 %.1f ms, max %.1f ms "
                 "(target %.0f ms: %s)%s\n",
                 next.size(), PointerPaceMs, percentile(next, 0.5), percentile(next, 0.95),

@@ -43,6 +43,13 @@ bool MainWindow::handleMouse(QWidget *watched, QEvent *event)
         return false;
     case QEvent::Wheel:
         return handleWheel(watched, *static_cast<QWheelEvent *>(event));
+    case QEvent::Enter:
+        // On its way to the bar: the seek-bar pictures' engine opens the
+        // file meanwhile.
+        if (watched == m_controlPanel || onBar) {
+            m_seekPreview->prepare();
+        }
+        return false;
     case QEvent::MouseMove:
         if (onBar) {
             const auto *move = static_cast<QMouseEvent *>(event);

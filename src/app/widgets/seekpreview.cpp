@@ -32,11 +32,24 @@ void SeekPreview::setFile(const QString &path)
 {
     dismiss();
     clear();
-    m_previewer->setFile(path);
+    m_file = path;
+    // A file whose pictures nobody asked for costs no hidden engine; one
+    // that was made for the file before lets go of it.
+    if (!m_previewer->file().isEmpty()) {
+        m_previewer->setFile(QString());
+    }
+}
+
+void SeekPreview::prepare()
+{
+    if (m_previewer->file() != m_file) {
+        m_previewer->setFile(m_file);
+    }
 }
 
 void SeekPreview::showAt(const QPoint &globalPos, int64_t timeMs)
 {
+    prepare();
     if (!m_previewer->isAvailable()) {
         dismiss();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QString>
 #include <cstdint>
 
 class FramePreviewer;
@@ -19,8 +20,13 @@ public:
 
     explicit SeekPreview(QWidget *parent);
 
-    // The file the pictures are of (empty: none).
+    // The file the pictures are of (empty: none). The hidden engine that
+    // makes them opens it when they are first wanted.
     void setFile(const QString &path);
+
+    // The pointer is near: the hidden engine opens the file now, so that the
+    // first picture costs only a seek by the time it is asked for.
+    void prepare();
 
     // The pointer, at globalPos, stands for timeMs of the file.
     void showAt(const QPoint &globalPos, int64_t timeMs);
@@ -33,6 +39,7 @@ private:
     void place();
 
     FramePreviewer *m_previewer = nullptr;
+    QString m_file;
     QPoint m_pointer;
     qint64 m_wantedMs = -1;
     bool m_wanted = false;

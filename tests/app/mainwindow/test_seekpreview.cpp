@@ -91,6 +91,29 @@ TEST_F(SeekPreviewTest, HoveringTheBarShowsTheFrameAboveThePointer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, 5000));
 }
 
+// Pictures nobody asks for cost no second engine: the hidden one opens the
+// file when the pointer comes to the controls, not when the file starts, and
+// lets go of it when another starts.
+TEST_F(SeekPreviewTest, TheHiddenEngineOpensTheFileOnlyWhenThePointerComes)
+{
+    auto *previewer = popup->findChild<FramePreviewer *>();
+    ASSERT_NE(previewer, nullptr);
+    const QString first = testmedia::colourThirds();
+    playAndWait(first);
+    EXPECT_EQ(previewer->file(), QString());
+
+    QWidget *controls = control<QWidget>(form, "Panel3");
+    QTest::mouseMove(form->player(), QPoint(20, 20));
+    QTest::qWait(100);
+    EXPECT_EQ(previewer->file(), QString()) << "over the video";
+    QTest::mouseMove(controls, QPoint(controls->width() - 5, controls->height() - 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewer->file() == first; }, 5000))
+        << previewer->file().toStdString();
+
+    playAndWait(testmedia::solidColour(QStringLiteral("blue")));
+    EXPECT_EQ(previewer->file(), QString());
+}
+
 TEST_F(SeekPreviewTest, SoundAloneShowsOnlyTheTime)
 {
     auto *previewer = popup->findChild<FramePreviewer *>();
