@@ -14,6 +14,7 @@
     X(SDL_CreateWindowFrom)                                                                        \
     X(SDL_DestroyWindow)                                                                           \
     X(SDL_GetWindowSize)                                                                           \
+    X(SDL_GetWindowPixelFormat)                                                                    \
     X(SDL_SetWindowSize)                                                                           \
     X(SDL_CreateRenderer)                                                                          \
     X(SDL_DestroyRenderer)                                                                         \

@@ -24,9 +24,32 @@ namespace {
 int one = 1;
 int zero = 0;
 
-// SDL's RGBX8888 is one 32-bit word with red on top: on a little-endian
-// machine its bytes lie padding, blue, green, red, which libmpv calls "0bgr".
-const char *const SoftwareFormat = "0bgr";
+// A texture in the window surface's own format is put into the window by a
+// plain copy; in any other, SDL's software renderer converts every pixel of
+// every frame on the way (a fifth of the mode's cost at 640x360). SDL's
+// formats are 32-bit words, named from the top: on a little-endian machine
+// RGB888's bytes lie blue, green, red, padding, which libmpv calls "bgr0".
+struct TextureFormat {
+    Uint32 sdlFormat;
+    const char *engineFormat;
+};
+constexpr TextureFormat TextureFormats[] = {
+    {SDL_PIXELFORMAT_RGB888, "bgr0"},
+    {SDL_PIXELFORMAT_BGR888, "rgb0"},
+    {SDL_PIXELFORMAT_RGBX8888, "0bgr"},
+    {SDL_PIXELFORMAT_BGRX8888, "0rgb"},
+};
+
+// The window's format where the engine can write it, else RGBX8888.
+TextureFormat textureFormatFor(Uint32 windowFormat)
+{
+    for (const TextureFormat &format : TextureFormats) {
+        if (format.sdlFormat == windowFormat) {
+            return format;
+        }
+    }
+    return TextureFormats[2];
+}
 
 } // namespace
 
@@ -120,6 +143,7 @@ public:
             m_lastResult = -1;
             return fail("SDL_CreateWindowFrom");
         }
+        m_textureFormat = textureFormatFor(sdl.SDL_GetWindowPixelFormat(m_window));
         m_renderer = createRenderer();
         if (!m_renderer) {
             m_lastResult = -2;
@@ -151,7 +175,7 @@ public:
         // Size, stride and pixels are filled per frame.
         m_renderParams = {
             {MPV_RENDER_PARAM_SW_SIZE, nullptr},
-            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(SoftwareFormat)},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(m_textureFormat.engineFormat)},
             {MPV_RENDER_PARAM_SW_STRIDE, nullptr},
             {MPV_RENDER_PARAM_SW_POINTER, nullptr},
             {MPV_RENDER_PARAM_INVALID, nullptr},
@@ -286,7 +310,7 @@ private:
         }
         if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
             sdl.SDL_DestroyTexture(m_texture);
-            m_texture = sdl.SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBX8888,
+            m_texture = sdl.SDL_CreateTexture(m_renderer, m_textureFormat.sdlFormat,
                                               SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!m_texture) {
                 m_textureWidth = m_textureHeight = 0;
@@ -358,6 +382,7 @@ private:
     SDL_Window *m_window = nullptr;
     SDL_Renderer *m_renderer = nullptr;
     SDL_Texture *m_texture = nullptr;
+    TextureFormat m_textureFormat = textureFormatFor(SDL_PIXELFORMAT_UNKNOWN);
     std::atomic<int> m_textureWidth{0};
     std::atomic<int> m_textureHeight{0};
     std::atomic<int> m_texturesCreated{0};
