@@ -61,6 +61,13 @@ protected:
                 control<QLineEdit>(details, "Edit7")->text()};
     }
 
+    // The picture's size is the engine's report of its first decoded frame,
+    // which may come a moment after the file is loaded.
+    void waitForPictureSize()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->player()->videoWidth() > 0; }, 15000));
+    }
+
     void chooseVideoInfo()
     {
         control<QAction>(form, "MenuItem23")->trigger();
@@ -127,6 +134,7 @@ TEST_F(WindowDialogsTest, DetailsBeforeAnyFileAndOfAnHourLongFullHdFilm)
 
     // 1920x1080 at 24000/1001 frames a second for 1 h 2 min 3.5 s.
     playAndWait(testmedia::longFullHd());
+    waitForPictureSize();
     chooseVideoInfo();
     const QStringList shown = boxes();
     EXPECT_EQ(shown.at(0), QStringLiteral("1920x1080"));
@@ -162,6 +170,7 @@ TEST_F(WindowDialogsTest, DetailsUnderADecimalCommaLocale)
     } restore;
 
     playAndWait(testmedia::longFullHd());
+    waitForPictureSize();
     chooseVideoInfo();
     EXPECT_EQ(control<QLineEdit>(details, "Edit1")->text(), QStringLiteral("1920x1080"));
     EXPECT_EQ(control<QLineEdit>(details, "Edit2")->text(), QStringLiteral("01:02:03"));
