@@ -192,8 +192,11 @@ TEST_F(FramePreviewerTest, NoPictureWithoutLocalVideo)
         EXPECT_EQ(ready.count(), 0);
         EXPECT_EQ(unavailable.count(), 1);
     }
-    // The engine that refused them still makes pictures of the next file.
+    // The engine that refused them still makes pictures of the next file. No
+    // budget a loaded machine could overrun: past it the picture would be
+    // the keyframe's, red.
     unavailable.clear();
+    previewer.setExactBudget(60s);
     previewer.setFile(testmedia::colourThirds());
     previewer.request(6000);
     EXPECT_EQ(hueOf(pictureAt(6000).pixelColor(80, 60)), Hue::Green);

@@ -36,14 +36,18 @@ protected:
     }
 
     // As PauseAt, and the seek finished: the engine drops a frame step that
-    // comes while it is still seeking.
+    // comes while it is still seeking. The seek goes out without waiting, so
+    // the engine may not have begun it yet: the frame is read first, which
+    // only moves once the seek has begun, and then whether it has ended.
+    // Read the other way round, "not seeking" could come from before the
+    // seek began and the frame from just after.
     void PauseAtFrame(int32_t ms)
     {
         PauseAt(ms);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return form->player()->propertyString("seeking") == QLatin1String("no") &&
-                       Frame() == ms / 40;
+                return Frame() == ms / 40 &&
+                       form->player()->propertyString("seeking") == QLatin1String("no");
             },
             10000));
     }
