@@ -16,6 +16,8 @@
     X(SDL_GetWindowSize)                                                                           \
     X(SDL_GetWindowPixelFormat)                                                                    \
     X(SDL_SetWindowSize)                                                                           \
+    X(SDL_GetWindowSurface)                                                                        \
+    X(SDL_UpdateWindowSurface)                                                                     \
     X(SDL_CreateRenderer)                                                                          \
     X(SDL_DestroyRenderer)                                                                         \
     X(SDL_CreateTexture)                                                                           \

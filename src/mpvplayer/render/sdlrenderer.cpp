@@ -40,15 +40,22 @@ constexpr TextureFormat TextureFormats[] = {
     {SDL_PIXELFORMAT_BGRX8888, "0rgb"},
 };
 
-// The window's format where the engine can write it, else RGBX8888.
-TextureFormat textureFormatFor(Uint32 windowFormat)
+// The window's format where the engine can write it.
+const TextureFormat *engineFormatOf(Uint32 windowFormat)
 {
     for (const TextureFormat &format : TextureFormats) {
         if (format.sdlFormat == windowFormat) {
-            return format;
+            return &format;
         }
     }
-    return TextureFormats[2];
+    return nullptr;
+}
+
+// The window's format where the engine can write it, else RGBX8888.
+TextureFormat textureFormatFor(Uint32 windowFormat)
+{
+    const TextureFormat *format = engineFormatOf(windowFormat);
+    return format ? *format : TextureFormats[2];
 }
 
 } // namespace
@@ -99,10 +106,11 @@ public:
 
     bool isInitialized() const { return m_initialized; }
     int lastResult() const { return m_lastResult; }
-    QSize textureSize() const { return QSize(m_textureWidth, m_textureHeight); }
-    int texturesCreated() const { return m_texturesCreated; }
+    QSize targetSize() const { return QSize(m_targetWidth, m_targetHeight); }
+    int targetsCreated() const { return m_targetsCreated; }
     // Set before the start.
     bool software() const { return m_software; }
+    bool intoWindowSurface() const { return m_intoWindowSurface; }
 
     void wake(bool force)
     {
@@ -143,15 +151,15 @@ public:
             m_lastResult = -1;
             return fail("SDL_CreateWindowFrom");
         }
-        m_textureFormat = textureFormatFor(sdl.SDL_GetWindowPixelFormat(m_window));
-        m_renderer = createRenderer();
-        if (!m_renderer) {
+        m_windowFormat = sdl.SDL_GetWindowPixelFormat(m_window);
+        m_textureFormat = textureFormatFor(m_windowFormat);
+        if (!chooseOutput()) {
             m_lastResult = -2;
             return fail("SDL_CreateRenderer");
         }
         SDL_RendererInfo info{};
-        m_software = sdl.SDL_GetRendererInfo(m_renderer, &info) == 0 &&
-                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        m_software = m_intoWindowSurface || (sdl.SDL_GetRendererInfo(m_renderer, &info) == 0 &&
+                                             (info.flags & SDL_RENDERER_SOFTWARE) != 0);
         // An OpenGL renderer leaves its context current here; the render
         // thread can take it only once this thread lets go of it.
         if (sdl.SDL_GL_GetCurrentContext()) {
@@ -232,35 +240,55 @@ private:
     // tells beforehand that its OpenGL is a software one, the OpenGL
     // renderer is not even tried: that alone loaded the software OpenGL and
     // its compiler, tens of MiB that then stayed resident.
-    SDL_Renderer *createRenderer()
+    //
+    // Without OpenGL, no renderer is needed at all: the engine writes each
+    // frame straight into the window's surface, which SDL then puts into the
+    // window. SDL's software renderer would only copy a texture into that same
+    // surface first (a tenth of the mode's cost at 640x360). Returns false
+    // when nothing can draw.
+    bool chooseOutput()
     {
         const bool userChoice = qEnvironmentVariableIsSet("SDL_RENDER_DRIVER");
-        if (!userChoice && probeDisplayOpenGl() == OpenGlKind::Software) {
-            if (SDL_Renderer *software = createSoftwareRenderer()) {
-                return software;
-            }
+        if (!userChoice && probeDisplayOpenGl() == OpenGlKind::Software &&
+            (useWindowSurface() || (m_renderer = createSoftwareRenderer()))) {
+            return true;
         }
-        SDL_Renderer *renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
-        if (!renderer || userChoice || !drawsOpenGlInSoftware()) {
-            return renderer;
+        m_renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_renderer || userChoice || !drawsOpenGlInSoftware()) {
+            return m_renderer != nullptr;
         }
-        sdl.SDL_DestroyRenderer(renderer);
-        if (SDL_Renderer *software = createSoftwareRenderer()) {
-            return software;
+        sdl.SDL_DestroyRenderer(std::exchange(m_renderer, nullptr));
+        if (useWindowSurface() || (m_renderer = createSoftwareRenderer())) {
+            return true;
         }
-        return sdl.SDL_CreateRenderer(m_window, -1, 0);
+        m_renderer = sdl.SDL_CreateRenderer(m_window, -1, 0);
+        return m_renderer != nullptr;
     }
 
-    // SDL's software renderer draws into the window's surface, which SDL by
-    // default keeps as a texture of an accelerated renderer, its OpenGL one:
-    // on a software OpenGL every frame would still be uploaded and drawn as
-    // a textured quad by the processor. Told so, SDL puts the surface into
-    // the window itself (X11's shared memory images), as the engine's own
-    // X11 output does. SDL_FRAMEBUFFER_ACCELERATION in the environment still
-    // decides.
+    // SDL keeps a window's surface, by default, as a texture of an
+    // accelerated renderer, its OpenGL one: on a software OpenGL every frame
+    // would still be uploaded and drawn as a textured quad by the processor.
+    // Told so, SDL puts the surface into the window itself (X11's shared
+    // memory images), as the engine's own X11 output does.
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still decides. SDL
+    // reads the hint once, when a surface is first made.
+    static void keepSurfaceOffOpenGl() { sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+    // The engine can write only the four formats above; a window in another
+    // (a 16-bit display) gets a texture, which SDL converts.
+    bool useWindowSurface()
+    {
+        if (!engineFormatOf(m_windowFormat)) {
+            return false;
+        }
+        keepSurfaceOffOpenGl();
+        m_intoWindowSurface = sdl.SDL_GetWindowSurface(m_window) != nullptr;
+        return m_intoWindowSurface;
+    }
+
     SDL_Renderer *createSoftwareRenderer()
     {
-        sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        keepSurfaceOffOpenGl();
         return sdl.SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
 
@@ -302,40 +330,74 @@ private:
         if (m_owner->m_resizePending.exchange(false)) {
             sdl.SDL_SetWindowSize(m_window, m_owner->m_width, m_owner->m_height);
         }
+        if (m_intoWindowSurface) {
+            renderIntoWindowSurface();
+        } else {
+            renderThroughTexture();
+        }
+    }
+
+    void renderIntoWindowSurface()
+    {
+        // SDL makes the surface anew after a size change, else hands back
+        // the one it has. A window's surface is never run-length encoded, so
+        // it needs no lock.
+        SDL_Surface *surface = sdl.SDL_GetWindowSurface(m_window);
+        if (!surface || surface->w <= 0 || surface->h <= 0 || !surface->pixels) {
+            return;
+        }
+        if (surface != m_surface || surface->w != m_targetWidth || surface->h != m_targetHeight) {
+            m_surface = surface;
+            m_targetWidth = surface->w;
+            m_targetHeight = surface->h;
+            ++m_targetsCreated;
+        }
+        renderInto(surface->pixels, surface->pitch);
+        sdl.SDL_UpdateWindowSurface(m_window);
+    }
+
+    void renderThroughTexture()
+    {
         int width = 0;
         int height = 0;
         sdl.SDL_GetWindowSize(m_window, &width, &height);
         if (width <= 0 || height <= 0) {
             return;
         }
-        if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
+        if (!m_texture || width != m_targetWidth || height != m_targetHeight) {
             sdl.SDL_DestroyTexture(m_texture);
             m_texture = sdl.SDL_CreateTexture(m_renderer, m_textureFormat.sdlFormat,
                                               SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!m_texture) {
-                m_textureWidth = m_textureHeight = 0;
+                m_targetWidth = m_targetHeight = 0;
                 return;
             }
-            m_textureWidth = width;
-            m_textureHeight = height;
-            ++m_texturesCreated;
+            m_targetWidth = width;
+            m_targetHeight = height;
+            ++m_targetsCreated;
         }
         void *pixels = nullptr;
         int pitch = 0;
         if (sdl.SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) {
             return;
         }
-        m_size[0] = m_textureWidth;
-        m_size[1] = m_textureHeight;
+        renderInto(pixels, pitch);
+        sdl.SDL_UnlockTexture(m_texture);
+        sdl.SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        sdl.SDL_RenderPresent(m_renderer);
+    }
+
+    // The engine writes the frame at the target's size into its pixels.
+    void renderInto(void *pixels, int pitch)
+    {
+        m_size[0] = m_targetWidth;
+        m_size[1] = m_targetHeight;
         m_stride = static_cast<size_t>(pitch);
         m_renderParams[0].data = m_size;
         m_renderParams[2].data = &m_stride;
         m_renderParams[3].data = pixels;
         m_lastResult =
             libmpvRender.mpv_render_context_render(m_renderContext, m_renderParams.data());
-        sdl.SDL_UnlockTexture(m_texture);
-        sdl.SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        sdl.SDL_RenderPresent(m_renderer);
     }
 
     void doneRender()
@@ -354,6 +416,8 @@ private:
             sdl.SDL_DestroyRenderer(m_renderer);
             m_renderer = nullptr;
         }
+        // The window's surface goes with the window.
+        m_surface = nullptr;
         if (m_window) {
             sdl.SDL_DestroyWindow(m_window);
             m_window = nullptr;
@@ -382,16 +446,19 @@ private:
     SDL_Window *m_window = nullptr;
     SDL_Renderer *m_renderer = nullptr;
     SDL_Texture *m_texture = nullptr;
+    SDL_Surface *m_surface = nullptr;
+    Uint32 m_windowFormat = SDL_PIXELFORMAT_UNKNOWN;
     TextureFormat m_textureFormat = textureFormatFor(SDL_PIXELFORMAT_UNKNOWN);
-    std::atomic<int> m_textureWidth{0};
-    std::atomic<int> m_textureHeight{0};
-    std::atomic<int> m_texturesCreated{0};
+    std::atomic<int> m_targetWidth{0};
+    std::atomic<int> m_targetHeight{0};
+    std::atomic<int> m_targetsCreated{0};
     // libmpv's size parameter: two integers, width then height.
     int m_size[2] = {0, 0};
     size_t m_stride = 0;
     bool m_holdsSdl = false;
     bool m_sdlStarted = false;
     bool m_software = false;
+    bool m_intoWindowSurface = false;
     AutoResetEvent m_event;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_forceRedraw{false};
@@ -478,19 +545,24 @@ int SdlRenderer::lastResult() const
     return m_thread ? m_thread->lastResult() : 0;
 }
 
-QSize SdlRenderer::textureSize() const
+QSize SdlRenderer::targetSize() const
 {
-    return m_thread ? m_thread->textureSize() : QSize();
+    return m_thread ? m_thread->targetSize() : QSize();
 }
 
-int SdlRenderer::texturesCreated() const
+int SdlRenderer::targetsCreated() const
 {
-    return m_thread ? m_thread->texturesCreated() : 0;
+    return m_thread ? m_thread->targetsCreated() : 0;
 }
 
 bool SdlRenderer::drawsInSoftware() const
 {
     return m_thread && m_thread->software();
+}
+
+bool SdlRenderer::drawsIntoWindowSurface() const
+{
+    return m_thread && m_thread->intoWindowSurface();
 }
 
 bool SdlRenderer::eventFilter(QObject *watched, QEvent *event)

@@ -17,8 +17,9 @@ class SdlPanel;
 class SurfaceVisibility;
 
 // Draws the engine's picture without OpenGL of ours: libmpv's software
-// renderer writes each frame into an SDL2 streaming texture, and SDL presents
-// it in a native child window that fills the panel. The engine must run with
+// renderer writes each frame into an SDL2 streaming texture, or where OpenGL
+// is drawn by the processor straight into the window's own surface, and SDL
+// presents it in a native child window that fills the panel. The engine must run with
 // "vo=libmpv" and must outlive the renderer.
 //
 // SDL and the render context are set up on the thread that builds the
@@ -41,12 +42,17 @@ public:
     // SDL renderer), the result of creating the render context, or after the
     // start the result of the last frame.
     int lastResult() const;
-    // The texture frames are drawn into, and how many were made so far.
-    QSize textureSize() const;
-    int texturesCreated() const;
-    // True when SDL's own software renderer presents the frames: where OpenGL
-    // is drawn by the processor, unless SDL_RENDER_DRIVER names a renderer.
+    // The picture frames are drawn into (a texture, or the window's surface),
+    // and how many were made so far.
+    QSize targetSize() const;
+    int targetsCreated() const;
+    // True when SDL presents the frames without OpenGL (the window's own
+    // surface, or SDL's software renderer): where OpenGL is drawn by the
+    // processor, unless SDL_RENDER_DRIVER names a renderer.
     bool drawsInSoftware() const;
+    // True when the engine writes each frame straight into the window's
+    // surface, with no texture between.
+    bool drawsIntoWindowSurface() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

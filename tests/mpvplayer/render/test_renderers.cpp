@@ -524,33 +524,35 @@ TEST_F(RendererTest, OpenGlRedrawsAfterAResizeOnlyWhilePaused)
     EXPECT_TRUE(waitFor([&] { return redAllOver(panel); })) << "the paused picture was not redrawn";
 }
 
-TEST_F(RendererTest, SdlMakesATextureOnlyWhenTheSizeChanges)
+TEST_F(RendererTest, SdlMakesItsTargetOnlyWhenTheSizeChanges)
 {
     mpvplayer::SdlRenderer renderer(configuredLibMpvPath(), &panel, engine.handle);
     engine.play(testmedia::videoWithAudio());
     ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
-    ASSERT_TRUE(waitFor([&] { return renderer.texturesCreated() == 1; }));
-    EXPECT_EQ(renderer.textureSize(), QSize(320, 240));
+    ASSERT_TRUE(waitFor([&] { return renderer.targetsCreated() == 1; }));
+    EXPECT_EQ(renderer.targetSize(), QSize(320, 240));
     // Frames go on; the texture stays.
     for (int i = 0; i < 3; ++i) {
         const QImage before = grabOnScreen(panel);
         ASSERT_TRUE(waitFor([&] { return grabOnScreen(panel) != before; }));
     }
-    EXPECT_EQ(renderer.texturesCreated(), 1);
+    EXPECT_EQ(renderer.targetsCreated(), 1);
 
     panel.resize(400, 300);
-    EXPECT_TRUE(waitFor([&] { return renderer.textureSize() == QSize(400, 300); }));
-    EXPECT_EQ(renderer.texturesCreated(), 2);
+    EXPECT_TRUE(waitFor([&] { return renderer.targetSize() == QSize(400, 300); }));
+    EXPECT_EQ(renderer.targetsCreated(), 2);
 }
 
-// The test display's OpenGL is Mesa's software one: SDL presents frames with
-// its own software renderer there, unless the user names a renderer.
+// The test display's OpenGL is Mesa's software one: the engine writes the
+// frames straight into the window's surface there, unless the user names a
+// renderer, which then presents them.
 TEST_F(RendererTest, SdlDrawsInSoftwareWhereOpenGlIsSoftware)
 {
     const struct {
         const char *driver; // SDL_RENDER_DRIVER; nullptr: unset
         bool software;
-    } cases[] = {{nullptr, true}, {"opengl", false}, {"software", true}};
+        bool intoWindowSurface;
+    } cases[] = {{nullptr, true, true}, {"opengl", false, false}, {"software", true, false}};
     const QByteArray saved = qgetenv("SDL_RENDER_DRIVER");
     const bool wasSet = qEnvironmentVariableIsSet("SDL_RENDER_DRIVER");
     for (const auto &item : cases) {
@@ -565,6 +567,7 @@ TEST_F(RendererTest, SdlDrawsInSoftwareWhereOpenGlIsSoftware)
             engine.play(testmedia::solidColour(QStringLiteral("red")));
             ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
             EXPECT_EQ(renderer.drawsInSoftware(), item.software);
+            EXPECT_EQ(renderer.drawsIntoWindowSurface(), item.intoWindowSurface);
             EXPECT_TRUE(waitFor([&] { return redAllOver(panel); }));
         }
     }
