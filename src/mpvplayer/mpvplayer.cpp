@@ -54,12 +54,18 @@ const char *const DefaultVideoOutputs = "gpu,x11";
 
 // The values the window reads while a file plays, with the format each is
 // read in; the track list comes before the track choices, so that a track the
-// engine has just added is listed when its selection is reported.
+// engine has just added is listed when its selection is reported. The
+// position is not among them: the engine reports it with every frame, and
+// each report would wake the window's thread, some 30 times a second where
+// the position timer needs 7 (positionTimerTick).
 const std::pair<const char *, mpv_format> ObservedValues[] = {
-    {mpvprop::TimePos, MPV_FORMAT_DOUBLE},      {mpvprop::Duration, MPV_FORMAT_DOUBLE},
-    {mpvprop::Volume, MPV_FORMAT_DOUBLE},       {mpvprop::Width, MPV_FORMAT_INT64},
-    {mpvprop::Height, MPV_FORMAT_INT64},        {mpvprop::EstimatedFrameCount, MPV_FORMAT_INT64},
-    {mpvprop::ContainerFps, MPV_FORMAT_DOUBLE}, {mpvprop::FileFormat, MPV_FORMAT_STRING},
+    {mpvprop::Duration, MPV_FORMAT_DOUBLE},
+    {mpvprop::Volume, MPV_FORMAT_DOUBLE},
+    {mpvprop::Width, MPV_FORMAT_INT64},
+    {mpvprop::Height, MPV_FORMAT_INT64},
+    {mpvprop::EstimatedFrameCount, MPV_FORMAT_INT64},
+    {mpvprop::ContainerFps, MPV_FORMAT_DOUBLE},
+    {mpvprop::FileFormat, MPV_FORMAT_STRING},
     {mpvprop::TrackList, MPV_FORMAT_NODE},
 };
 
@@ -331,6 +337,7 @@ void MpvPlayer::stopEngine()
     m_lastPosition = -1;
     m_enginePaused = false;
     m_positionMayHaveMoved = true;
+    m_positionReadPending = false;
     m_positionTracking = false;
     if (libmpv.mpv_set_wakeup_callback && m_engine->handle) {
         libmpv.mpv_set_wakeup_callback(m_engine->handle, nullptr, this);

@@ -127,6 +127,9 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             break;
         case MPV_EVENT_START_FILE:
             m_engine->holdPosition = false;
+            // No position until the file has one (the engine's own answer
+            // until it has opened the file).
+            m_engine->reported.positionMs = 0;
             m_engine->reported.eofReached = false;
             noteFileStart(
                 static_cast<const mpv_event_start_file *>(event->data)->playlist_entry_id);
@@ -134,6 +137,7 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             break;
         case MPV_EVENT_END_FILE: {
             m_engine->holdPosition = false;
+            m_engine->reported.positionMs = 0;
             const auto *end = static_cast<const mpv_event_end_file *>(event->data);
             const EndReason reason = endReasonOf(end->reason);
             noteFileEnd(end->playlist_entry_id, end->reason, end->error);
@@ -151,6 +155,9 @@ void MpvPlayer::handleEngineEvents(QObject *sender)
             if (m_startPosition > 0) {
                 setPositionMs(m_startPosition);
                 m_startPosition = 0;
+            } else {
+                // The first tick shows where the file opened.
+                askPosition();
             }
             // Announced once the file's length and tracks have come: the
             // window shows them as it hears of the file.
@@ -325,11 +332,6 @@ void MpvPlayer::handlePropertyChange(const char *name, int32_t format, const voi
     if (!name) {
         return;
     }
-    if (std::strcmp(name, mpvprop::TimePos) == 0) {
-        // The timer wakes for a paused engine that has moved.
-        notePositionMayHaveMoved();
-        return;
-    }
     if (std::strcmp(name, mpvprop::AudioId) == 0 || std::strcmp(name, mpvprop::SubtitleId) == 0) {
         const bool isAudio = std::strcmp(name, mpvprop::AudioId) == 0;
         const int32_t id = format == MPV_FORMAT_INT64 && value
@@ -451,17 +453,42 @@ void MpvPlayer::positionTimerTick()
         return;
     }
     m_positionMayHaveMoved = false;
-    // The latest position the engine has reported: asking it would wait for
-    // its core.
+    // The latest position the engine has reported (or the target of a seek
+    // it has not taken yet): asking it would wait for its core.
+    showPosition();
+    // A handler may have stopped the engine, which ends the tracking.
+    if (m_positionTracking) {
+        askPosition();
+        m_positionTimer.start();
+    }
+}
+
+void MpvPlayer::showPosition()
+{
     const int32_t position = positionMs();
     if (position != m_lastPosition && isConnected(&MpvPlayer::positionChanged)) {
         emit positionChanged(qint64{position});
         m_lastPosition = position;
     }
-    // A handler may have stopped the engine, which ends the tracking.
-    if (m_positionTracking) {
-        m_positionTimer.start();
+}
+
+void MpvPlayer::askPosition()
+{
+    if (m_positionReadPending) {
+        return;
     }
+    // Its answer is shown as it comes, a moment after the tick: also where a
+    // paused engine stopped, which no later tick would read.
+    const int32_t sent =
+        requestRead(mpvprop::TimePos, MPV_FORMAT_DOUBLE, [this](int32_t, const void *property) {
+            m_positionReadPending = false;
+            const auto *read = static_cast<const mpv_event_property *>(property);
+            if (read && !isHeld(mpvprop::TimePos) && m_positionTracking) {
+                noteReportedValue(mpvprop::TimePos, read->format, read->data);
+                showPosition();
+            }
+        });
+    m_positionReadPending = sent >= 0;
 }
 
 void MpvPlayer::notePositionMayHaveMoved()

@@ -331,6 +331,11 @@ private:
     void handlePropertyChange(const char *name, int32_t format, const void *value);
     void videoOutputChanged(bool configured);
     void positionTimerTick();
+    // Emits the position the player holds, when it differs from the last one
+    // emitted.
+    void showPosition();
+    // Asks the engine for its position without waiting; the answer is shown.
+    void askPosition();
     void notePositionMayHaveMoved();
     void noteFileStart(int64_t playlistEntryId);
     // reason and error are the engine's own numbers.
@@ -398,6 +403,9 @@ private:
     // moved the position since the timer last read it.
     bool m_enginePaused = false;
     bool m_positionMayHaveMoved = true;
+    // A read of the position the timer asked for and the engine has not
+    // answered yet: a busy engine gets one at a time.
+    bool m_positionReadPending = false;
     // Set when resume() starts a file again from its end, until the engine
     // reports that it has left the end: a report of that end still on its way
     // is stale then, and must neither pause the restarted file nor end it.
