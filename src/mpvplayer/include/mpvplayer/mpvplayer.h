@@ -169,8 +169,10 @@ public:
     // True while not paused, and so while the engine is not running. Main
     // thread; true when unreadable.
     bool isPlaying();
-    // The file's length and the position in it, in ms. Main thread; 0 while
-    // not running or unknown.
+    // The file's length and the position in it, in ms, as the engine last
+    // reported them (the position is asked for seven times a second while it
+    // may move, and a seek's target stands for it until the engine has
+    // taken the seek). Main thread; 0 while not running or unknown.
     int32_t durationMs();
     int32_t positionMs();
     // Goes to ms from the start. Main thread; nothing while not running.
