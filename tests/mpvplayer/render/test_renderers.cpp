@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -81,7 +80,11 @@ bool isDark(QColor c)
 
 // The CPU time this process's thread of that name has used, in clock ticks
 // (Linux counts it in its own ticks); -1 when no thread has the name.
-long threadCpuTicks(const QByteArray &name)
+// The CPU time a thread of this process named `name` has taken, in ns; -1
+// when there is none. The scheduler's own count: the clock ticks of
+// /proc/.../stat come in 10 ms steps, as coarse as a hidden picture's whole
+// cost over a few seconds.
+long long threadCpuNs(const QByteArray &name)
 {
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -89,15 +92,14 @@ long threadCpuTicks(const QByteArray &name)
         if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name) {
             continue;
         }
-        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!schedstat.open(QIODevice::ReadOnly)) {
             return -1;
         }
-        // After the name in brackets: state, then utime and stime as the
-        // 12th and 13th fields.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
+        // Time on the processor, time waiting for it, and the slices run.
+        bool ok = false;
+        const long long ns = schedstat.readAll().split(' ').value(0).toLongLong(&ok);
+        return ok ? ns : -1;
     }
     return -1;
 }
@@ -276,15 +278,14 @@ protected:
     {
         const QByteArray thread = GetParam() == Kind::OpenGl ? "OpenGL render" : "SDL render";
         const int32_t from = player->positionMs();
-        const long before = threadCpuTicks(thread);
+        const long long before = threadCpuNs(thread);
         QElapsedTimer clock;
         clock.start();
         EXPECT_GE(before, 0) << "no thread named " << thread.constData();
         EXPECT_TRUE(waitFor([&] { return player->positionMs() >= from + ms; }))
             << "the clip does not play on";
-        const long after = threadCpuTicks(thread);
-        const double cpuMs = 1000.0 * double(after - before) / double(sysconf(_SC_CLK_TCK));
-        return cpuMs / double(clock.elapsed());
+        const long long after = threadCpuNs(thread);
+        return double(after - before) / double(clock.nsecsElapsed());
     }
 
 private:
