@@ -244,8 +244,8 @@ private:
     // Without OpenGL, no renderer is needed at all: the engine writes each
     // frame straight into the window's surface, which SDL then puts into the
     // window. SDL's software renderer would only copy a texture into that same
-    // surface first (a tenth of the mode's cost at 640x360). Returns false
-    // when nothing can draw.
+    // surface first, a copy of every pixel of every frame. Returns false when
+    // nothing can draw.
     bool chooseOutput()
     {
         const bool userChoice = qEnvironmentVariableIsSet("SDL_RENDER_DRIVER");
