@@ -24,16 +24,17 @@ namespace {
 int one = 1;
 int zero = 0;
 
-// A texture in the window surface's own format is put into the window by a
-// plain copy; in any other, SDL's software renderer converts every pixel of
-// every frame on the way (a fifth of the mode's cost at 640x360). SDL's
+// The pixels the engine writes, as SDL and libmpv each name them. A texture
+// in the window surface's own format is put into the window by a plain copy;
+// in any other, SDL's software renderer converts every pixel of every frame
+// on the way (a fifth of the mode's cost at 640x360). SDL's
 // formats are 32-bit words, named from the top: on a little-endian machine
 // RGB888's bytes lie blue, green, red, padding, which libmpv calls "bgr0".
-struct TextureFormat {
+struct PixelFormat {
     Uint32 sdlFormat;
     const char *engineFormat;
 };
-constexpr TextureFormat TextureFormats[] = {
+constexpr PixelFormat PixelFormats[] = {
     {SDL_PIXELFORMAT_RGB888, "bgr0"},
     {SDL_PIXELFORMAT_BGR888, "rgb0"},
     {SDL_PIXELFORMAT_RGBX8888, "0bgr"},
@@ -41,9 +42,9 @@ constexpr TextureFormat TextureFormats[] = {
 };
 
 // The window's format where the engine can write it.
-const TextureFormat *engineFormatOf(Uint32 windowFormat)
+const PixelFormat *engineFormatOf(Uint32 windowFormat)
 {
-    for (const TextureFormat &format : TextureFormats) {
+    for (const PixelFormat &format : PixelFormats) {
         if (format.sdlFormat == windowFormat) {
             return &format;
         }
@@ -52,10 +53,10 @@ const TextureFormat *engineFormatOf(Uint32 windowFormat)
 }
 
 // The window's format where the engine can write it, else RGBX8888.
-TextureFormat textureFormatFor(Uint32 windowFormat)
+PixelFormat pixelFormatFor(Uint32 windowFormat)
 {
-    const TextureFormat *format = engineFormatOf(windowFormat);
-    return format ? *format : TextureFormats[2];
+    const PixelFormat *format = engineFormatOf(windowFormat);
+    return format ? *format : PixelFormats[2];
 }
 
 } // namespace
@@ -152,7 +153,7 @@ public:
             return fail("SDL_CreateWindowFrom");
         }
         m_windowFormat = sdl.SDL_GetWindowPixelFormat(m_window);
-        m_textureFormat = textureFormatFor(m_windowFormat);
+        m_pixelFormat = pixelFormatFor(m_windowFormat);
         if (!chooseOutput()) {
             m_lastResult = -2;
             return fail("SDL_CreateRenderer");
@@ -183,7 +184,7 @@ public:
         // Size, stride and pixels are filled per frame.
         m_renderParams = {
             {MPV_RENDER_PARAM_SW_SIZE, nullptr},
-            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(m_textureFormat.engineFormat)},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(m_pixelFormat.engineFormat)},
             {MPV_RENDER_PARAM_SW_STRIDE, nullptr},
             {MPV_RENDER_PARAM_SW_POINTER, nullptr},
             {MPV_RENDER_PARAM_INVALID, nullptr},
@@ -366,7 +367,7 @@ private:
         }
         if (!m_texture || width != m_targetWidth || height != m_targetHeight) {
             sdl.SDL_DestroyTexture(m_texture);
-            m_texture = sdl.SDL_CreateTexture(m_renderer, m_textureFormat.sdlFormat,
+            m_texture = sdl.SDL_CreateTexture(m_renderer, m_pixelFormat.sdlFormat,
                                               SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!m_texture) {
                 m_targetWidth = m_targetHeight = 0;
@@ -448,7 +449,7 @@ private:
     SDL_Texture *m_texture = nullptr;
     SDL_Surface *m_surface = nullptr;
     Uint32 m_windowFormat = SDL_PIXELFORMAT_UNKNOWN;
-    TextureFormat m_textureFormat = textureFormatFor(SDL_PIXELFORMAT_UNKNOWN);
+    PixelFormat m_pixelFormat = pixelFormatFor(SDL_PIXELFORMAT_UNKNOWN);
     std::atomic<int> m_targetWidth{0};
     std::atomic<int> m_targetHeight{0};
     std::atomic<int> m_targetsCreated{0};

@@ -17,10 +17,10 @@ class SdlPanel;
 class SurfaceVisibility;
 
 // Draws the engine's picture without OpenGL of ours: libmpv's software
-// renderer writes each frame into an SDL2 streaming texture, or where OpenGL
-// is drawn by the processor straight into the window's own surface, and SDL
-// presents it in a native child window that fills the panel. The engine must run with
-// "vo=libmpv" and must outlive the renderer.
+// renderer writes each frame into an SDL2 streaming texture (or, where OpenGL
+// is drawn by the processor, straight into the window's own surface), and
+// SDL presents it in a native child window that fills the panel. The engine
+// must run with "vo=libmpv" and must outlive the renderer.
 //
 // SDL and the render context are set up on the thread that builds the
 // renderer; a render thread of its own then draws and, when told to stop,

@@ -78,8 +78,6 @@ bool isDark(QColor c)
     return c.red() + c.green() + c.blue() < 30;
 }
 
-// The CPU time this process's thread of that name has used, in clock ticks
-// (Linux counts it in its own ticks); -1 when no thread has the name.
 // The CPU time a thread of this process named `name` has taken, in ns; -1
 // when there is none. The scheduler's own count: the clock ticks of
 // /proc/.../stat come in 10 ms steps, as coarse as a hidden picture's whole
@@ -532,7 +530,7 @@ TEST_F(RendererTest, SdlMakesItsTargetOnlyWhenTheSizeChanges)
     ASSERT_TRUE(renderer.isDrawing()) << "lastResult " << renderer.lastResult();
     ASSERT_TRUE(waitFor([&] { return renderer.targetsCreated() == 1; }));
     EXPECT_EQ(renderer.targetSize(), QSize(320, 240));
-    // Frames go on; the texture stays.
+    // Frames go on; the target stays.
     for (int i = 0; i < 3; ++i) {
         const QImage before = grabOnScreen(panel);
         ASSERT_TRUE(waitFor([&] { return grabOnScreen(panel) != before; }));
