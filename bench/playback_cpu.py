@@ -8,6 +8,7 @@ where a difference lies. Run through playback_cpu.sh, which prepares the
 build, the display and the clips."""
 
 import argparse
+import subprocess
 import time
 
 import benchlib
@@ -27,6 +28,9 @@ THREAD_ROWS = [
     ("decoder workers", ("mpv/worker",)),
 ]
 GAP = 40
+# The position display with no engine (bench/tick_floor): the least the
+# program's kept 140 ms tick can cost, measured in the same span.
+FLOOR = "position display alone"
 
 
 def by_row(threads):
@@ -38,9 +42,13 @@ def by_row(threads):
     return rows
 
 
-def play_round(args, commands, areas, order):
+def play_round(args, commands, areas, order, floor_command):
     processes = {}
     try:
+        # Not watched: it shows no video. Started first, so it is running well
+        # before the span is measured.
+        processes[FLOOR] = subprocess.Popen(floor_command, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
         for name in order:
             watched = areas[name].centre(32)
             process, first_ms = benchlib.start_watched(args.probe, watched, args.colour,
@@ -74,6 +82,9 @@ def measure_clip(args, config, label, clip):
         areas[name] = benchlib.Rect(area.x + index * (area.width + GAP), area.y, area.width,
                                     area.height)
     commands = {"quorvin": [args.quorvin, clip]}
+    # As wide as the program's own bar at this size, below the three areas.
+    floor_command = [args.tick_floor, str(args.clip_seconds[label]), str(area.width - 140),
+                     str(area.x), str(area.y + area.height + 2 * GAP)]
     commands["mpv same"] = ["mpv", *SHARED_OPTIONS, *SAME_OUTPUT,
                             f"--geometry={areas['mpv same']}", clip]
     commands["mpv x11"] = ["mpv", *SHARED_OPTIONS, "--vo=x11", f"--geometry={areas['mpv x11']}",
@@ -88,7 +99,8 @@ def measure_clip(args, config, label, clip):
         # Who starts first changes each round: the first one has the screen
         # and the disk to itself for a moment.
         shift = number % len(PLAYERS)
-        figures = play_round(args, commands, areas, PLAYERS[shift:] + PLAYERS[:shift])
+        figures = play_round(args, commands, areas, PLAYERS[shift:] + PLAYERS[:shift],
+                             floor_command)
         rounds.append(figures)
         totals = [sum(figures[name].values()) for name in PLAYERS]
         print(f"   {number + 1:>5} " + " ".join(f"{total:9.3f}" for total in totals), flush=True)
@@ -103,14 +115,20 @@ def measure_clip(args, config, label, clip):
                                               for name in PLAYERS))
     same = benchlib.median([q / m for q, m in zip(totals["quorvin"], totals["mpv same"])])
     x11 = benchlib.median([q / m for q, m in zip(totals["quorvin"], totals["mpv x11"])])
-    return label, same, x11
+    floors = [sum(figures[FLOOR].values()) for figures in rounds]
+    floor_share = benchlib.median([f / m for f, m in zip(floors, totals["mpv same"])])
+    print(f"   {FLOOR + ', same span':<32}{benchlib.median(floors):9.3f} s per 10 s: "
+          f"{floor_share * 100:.1f} % of mpv same")
+    return label, same, x11, floor_share
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quorvin", required=True)
     parser.add_argument("--probe", required=True)
-    parser.add_argument("--clip", action="append", required=True, help="LABEL:FILE, once per clip")
+    parser.add_argument("--tick-floor", required=True)
+    parser.add_argument("--clip", action="append", required=True,
+                        help="LABEL:SECONDS:FILE, once per clip")
     parser.add_argument("--width", type=int, default=640)
     parser.add_argument("--height", type=int, default=360)
     parser.add_argument("--colour", default="ff0000")
@@ -120,13 +138,19 @@ def main():
     args = parser.parse_args()
 
     with benchlib.config_put_back(args.quorvin) as config:
-        results = [measure_clip(args, config, *spec.split(":", 1)) for spec in args.clip]
+        clips = [spec.split(":", 2) for spec in args.clip]
+        args.clip_seconds = {label: int(seconds) for label, seconds, _ in clips}
+        results = [measure_clip(args, config, label, clip) for label, _, clip in clips]
 
     print()
     print("Median of the per-round ratios (the program against each, same span):")
-    for label, same, x11 in results:
+    for label, same, x11, floor_share in results:
         print(f"   {label:<12} against mpv same: {same:5.2f}x (target <= {CPU_RATIO:.2f}x: "
               f"{benchlib.verdict(same <= CPU_RATIO)})   against mpv x11: {x11:5.2f}x")
+    print("The position display alone, as a share of mpv same (a program that shows the "
+          "position at the 140 ms tick costs at least this much over the engine):")
+    for label, _, _, floor_share in results:
+        print(f"   {label:<12} {1 + floor_share:5.2f}x")
     return 0
 
 

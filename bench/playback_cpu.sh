@@ -11,6 +11,7 @@ set -euo pipefail
 # Three 640x360 areas side by side.
 export QUORVIN_XVFB_SCREEN=2048x1024x24
 source "$(dirname "$0")/benchenv.sh"
+build_targets tick_floor
 
 rounds="${1:-5}"
 seconds="${2:-20}"
@@ -21,6 +22,6 @@ echo "== Playback CPU side by side: quorvin, mpv with the same output list, mpv 
 describe_machine "$short"
 echo "Clips: solid red 640x360, 25 fps, H.264 + AAC tone, 60 s and 45 min"
 python3 -B "$bench_dir/playback_cpu.py" --quorvin "$build/quorvin" \
-  --probe "$build/bench/screen_probe" --rounds "$rounds" --play-seconds "$seconds" \
-  --clip "60 s:$short" --clip "45 min:$long"
+  --probe "$build/bench/screen_probe" --tick-floor "$build/bench/tick_floor" \
+  --rounds "$rounds" --play-seconds "$seconds" --clip "60 s:60:$short" --clip "45 min:2700:$long"
 report_load
