@@ -88,7 +88,12 @@ public:
     void wake(bool force)
     {
         if (m_initialized) {
-            m_forceRedraw = force;
+            // A redraw asked for stays asked for until the thread takes it:
+            // an engine update close behind must not cancel it, for a paused
+            // engine sends nothing later that would draw instead.
+            if (force) {
+                m_forceRedraw = true;
+            }
             m_event.set();
         }
     }
@@ -136,9 +141,9 @@ protected:
                 if (m_forceRedraw.exchange(false)) {
                     renderFrame();
                 }
-                // Also after a forced redraw: an engine update that arrived
-                // meanwhile was overwritten by the force, and the engine
-                // expects every update to be answered by this call.
+                // Also after a forced redraw: one wake may stand for a force
+                // and an engine update together, and the engine expects every
+                // update to be answered by this call.
                 drawDueFrames();
             }
         }

@@ -116,7 +116,12 @@ public:
     void wake(bool force)
     {
         if (m_initialized) {
-            m_forceRedraw = force;
+            // A redraw asked for stays asked for until the thread takes it:
+            // an engine update close behind must not cancel it, for a paused
+            // engine sends nothing later that would draw instead.
+            if (force) {
+                m_forceRedraw = true;
+            }
             m_event.set();
         }
     }

@@ -7,6 +7,7 @@
 #include "media.h"
 #include "render/openglrenderer.h"
 #include "render/sdlrenderer.h"
+#include "render/videorenderer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -595,6 +598,71 @@ TEST_F(RendererTest, DestroyingADrawingRendererReturns)
         engine.setPaused(true);
         ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
         mustReturn("destroying a waiting renderer", [&] { renderer.reset(); });
+        engine.setPaused(false);
+    }
+}
+
+// Paints every native window inside the panel black straight through the X
+// server, behind the renderer's back: the picture is gone and nothing tells
+// the renderer so, as after damage its window system did not report.
+void blackenNativeChildren(const QWidget &panel)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t *connection = x11->connection();
+    std::vector<xcb_window_t> windows{static_cast<xcb_window_t>(panel.winId())};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, windows[i]), nullptr);
+        ASSERT_NE(tree, nullptr);
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        windows.insert(windows.end(), children, children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    for (size_t i = 1; i < windows.size(); ++i) {
+        const xcb_gcontext_t gc = xcb_generate_id(connection);
+        const uint32_t black[] = {screen->black_pixel};
+        xcb_create_gc(connection, gc, windows[i], XCB_GC_FOREGROUND, black);
+        const xcb_rectangle_t all{0, 0, 4096, 4096};
+        xcb_poly_fill_rectangle(connection, windows[i], gc, 1, &all);
+        xcb_free_gc(connection, gc);
+    }
+    // A round trip: the server has drawn when it answers.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// A redraw asked for (a resize, an uncovering) is drawn even when the engine
+// announces an update of its own before the render thread has woken: a
+// paused engine sends no later frame that would draw it instead.
+TEST_F(RendererTest, AnAskedRedrawSurvivesAnEngineUpdateRightAfterIt)
+{
+    for (Kind kind : {Kind::OpenGl, Kind::Sdl}) {
+        SCOPED_TRACE(kindName(kind));
+        std::unique_ptr<mpvplayer::VideoRenderer> renderer;
+        if (kind == Kind::OpenGl) {
+            renderer = std::make_unique<mpvplayer::OpenGlRenderer>(
+                configuredLibMpvPath(), &panel, engine.handle, [] { return true; });
+        } else {
+            renderer = std::make_unique<mpvplayer::SdlRenderer>(configuredLibMpvPath(), &panel,
+                                                                engine.handle);
+        }
+        engine.play(testmedia::solidColour(QStringLiteral("red")));
+        ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
+        engine.setPaused(true);
+        ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
+        // Until the paused engine has stopped sending frames: one that came
+        // after the blackening would draw the picture again by itself.
+        ASSERT_TRUE(waitFor([&] {
+            blackenNativeChildren(panel);
+            QTest::qWait(300);
+            return !anyRed(grabOnScreen(panel));
+        })) << "the picture could not be blackened";
+
+        renderer->update(true);
+        renderer->update(false); // as the engine's update callback does
+        EXPECT_TRUE(waitFor([&] { return redAllOver(panel); })) << "the asked redraw was lost";
+        renderer.reset();
         engine.setPaused(false);
     }
 }
