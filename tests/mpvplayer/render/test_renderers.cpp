@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 #include <xcb/xcb.h>
@@ -504,6 +505,27 @@ protected:
         return QTest::qWaitFor(predicate, 10000);
     }
 
+    // A renderer of the kind on the panel; the OpenGL one takes the engine
+    // for paused whenever it asks.
+    std::unique_ptr<mpvplayer::VideoRenderer> makeRenderer(Kind kind)
+    {
+        if (kind == Kind::OpenGl) {
+            return std::make_unique<mpvplayer::OpenGlRenderer>(configuredLibMpvPath(), &panel,
+                                                               engine.handle, [] { return true; });
+        }
+        return std::make_unique<mpvplayer::SdlRenderer>(configuredLibMpvPath(), &panel,
+                                                        engine.handle);
+    }
+
+    // Red drawn all over the panel, then the engine paused on it.
+    void playRedAndPause()
+    {
+        engine.play(testmedia::solidColour(QStringLiteral("red")));
+        ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
+        engine.setPaused(true);
+        ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
+    }
+
     Engine engine;
     QWidget panel;
 };
@@ -584,19 +606,9 @@ TEST_F(RendererTest, DestroyingADrawingRendererReturns)
 {
     for (Kind kind : {Kind::OpenGl, Kind::Sdl}) {
         SCOPED_TRACE(kindName(kind));
-        std::unique_ptr<QObject> renderer;
-        if (kind == Kind::OpenGl) {
-            renderer = std::make_unique<mpvplayer::OpenGlRenderer>(
-                configuredLibMpvPath(), &panel, engine.handle, [] { return true; });
-        } else {
-            renderer = std::make_unique<mpvplayer::SdlRenderer>(configuredLibMpvPath(), &panel,
-                                                                engine.handle);
-        }
-        engine.play(testmedia::solidColour(QStringLiteral("red")));
-        ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
+        std::unique_ptr<mpvplayer::VideoRenderer> renderer = makeRenderer(kind);
         // Pausing leaves the render thread waiting for a frame that never comes.
-        engine.setPaused(true);
-        ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
+        ASSERT_NO_FATAL_FAILURE(playRedAndPause());
         mustReturn("destroying a waiting renderer", [&] { renderer.reset(); });
         engine.setPaused(false);
     }
@@ -639,18 +651,8 @@ TEST_F(RendererTest, AnAskedRedrawSurvivesAnEngineUpdateRightAfterIt)
 {
     for (Kind kind : {Kind::OpenGl, Kind::Sdl}) {
         SCOPED_TRACE(kindName(kind));
-        std::unique_ptr<mpvplayer::VideoRenderer> renderer;
-        if (kind == Kind::OpenGl) {
-            renderer = std::make_unique<mpvplayer::OpenGlRenderer>(
-                configuredLibMpvPath(), &panel, engine.handle, [] { return true; });
-        } else {
-            renderer = std::make_unique<mpvplayer::SdlRenderer>(configuredLibMpvPath(), &panel,
-                                                                engine.handle);
-        }
-        engine.play(testmedia::solidColour(QStringLiteral("red")));
-        ASSERT_TRUE(waitFor([&] { return redAllOver(panel); }));
-        engine.setPaused(true);
-        ASSERT_TRUE(waitFor([&] { return engine.paused(); }));
+        std::unique_ptr<mpvplayer::VideoRenderer> renderer = makeRenderer(kind);
+        ASSERT_NO_FATAL_FAILURE(playRedAndPause());
         // Until the paused engine has stopped sending frames: one that came
         // after the blackening would draw the picture again by itself.
         ASSERT_TRUE(waitFor([&] {
