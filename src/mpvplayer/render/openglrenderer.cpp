@@ -3,6 +3,7 @@
 #include "../tsanhandover.h"
 #include "autoresetevent.h"
 #include "renderapi.h"
+#include "renderwakeup.h"
 #include "surfacevisibility.h"
 
 #include <QCoreApplication>
@@ -88,13 +89,7 @@ public:
     void wake(bool force)
     {
         if (m_initialized) {
-            // A redraw asked for stays asked for until the thread takes it:
-            // an engine update close behind must not cancel it, for a paused
-            // engine sends nothing later that would draw instead.
-            if (force) {
-                m_forceRedraw = true;
-            }
-            m_event.set();
+            m_wakeup.wake(force);
         }
     }
 
@@ -103,9 +98,8 @@ public:
     {
         m_stopping = true;
         m_initialized = false;
-        m_forceRedraw = false;
         requestInterruption();
-        m_event.set();
+        m_wakeup.wakeToStop();
     }
 
     // After the thread has ended, on the thread that owns the OpenGL context
@@ -134,11 +128,11 @@ protected:
         m_started.set();
         if (initialized) {
             while (!m_stopping) {
-                m_event.wait();
+                m_wakeup.wait();
                 if (m_stopping) {
                     break;
                 }
-                if (m_forceRedraw.exchange(false)) {
+                if (m_wakeup.takeForcedRedraw()) {
                     renderFrame();
                 }
                 // Also after a forced redraw: one wake may stand for a force
@@ -259,10 +253,9 @@ private:
     mpv_opengl_init_params m_initParams{};
     mpv_render_context *m_renderContext = nullptr;
     mpv_opengl_fbo m_fbo{};
-    AutoResetEvent m_event;
+    RenderWakeup m_wakeup;
     AutoResetEvent m_started;
     std::atomic<bool> m_initialized{false};
-    std::atomic<bool> m_forceRedraw{false};
     std::atomic<bool> m_stopping{false};
 };
 

@@ -1,8 +1,8 @@
 #include "sdlrenderer.h"
 
 #include "../tsanhandover.h"
-#include "autoresetevent.h"
 #include "renderapi.h"
+#include "renderwakeup.h"
 #include "sdlbinding.h"
 #include "surfacevisibility.h"
 
@@ -116,13 +116,7 @@ public:
     void wake(bool force)
     {
         if (m_initialized) {
-            // A redraw asked for stays asked for until the thread takes it:
-            // an engine update close behind must not cancel it, for a paused
-            // engine sends nothing later that would draw instead.
-            if (force) {
-                m_forceRedraw = true;
-            }
-            m_event.set();
+            m_wakeup.wake(force);
         }
     }
 
@@ -130,9 +124,8 @@ public:
     {
         m_stopping = true;
         m_initialized = false;
-        m_forceRedraw = false;
         requestInterruption();
-        m_event.set();
+        m_wakeup.wakeToStop();
     }
 
     // On the constructing thread, before the start.
@@ -212,11 +205,11 @@ protected:
     void run() override
     {
         while (!m_stopping && m_initialized) {
-            m_event.wait();
+            m_wakeup.wait();
             if (m_stopping) {
                 break;
             }
-            if (m_forceRedraw.exchange(false)) {
+            if (m_wakeup.takeForcedRedraw()) {
                 renderFrame();
             }
             // Also after a forced frame: see the OpenGL renderer.
@@ -465,9 +458,8 @@ private:
     bool m_sdlStarted = false;
     bool m_software = false;
     bool m_intoWindowSurface = false;
-    AutoResetEvent m_event;
+    RenderWakeup m_wakeup;
     std::atomic<bool> m_initialized{false};
-    std::atomic<bool> m_forceRedraw{false};
     std::atomic<bool> m_stopping{false};
 };
 
